@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Quillix on the bundled OpenTaxSolver folder.
+set -euo pipefail
+repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+bash "$repo_dir/scripts/prepare.sh"
+bash "$repo_dir/scripts/cmake-build.sh" "$repo_dir/build"
+
+program="$repo_dir/build/app/quillix"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: starting Quillix under xvfb-run." >&2
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$program"
+fi
+exec "$program"

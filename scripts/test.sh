@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test suite: format, UI unit tests, C++ tests (plain and under
+# AddressSanitizer/UndefinedBehaviorSanitizer), and the real-window tests under Xvfb.
+set -euo pipefail
+repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$repo_dir"
+
+step() { printf '\n=== %s\n' "$*"; }
+
+step "Set-up"
+bash scripts/prepare.sh
+
+step "Format"
+bash scripts/format-check.sh
+
+step "UI: type check, lint, unit tests"
+npm run --silent typecheck
+npm run --silent lint
+npm run --silent test
+
+step "Build (test configuration)"
+bash scripts/cmake-build.sh build-test -DQUILLIX_AUTOMATION=ON
+
+step "C++ tests"
+ctest --test-dir build-test --output-on-failure --timeout 300 -j "$(nproc)"
+
+step "C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+bash scripts/cmake-build.sh build-asan -DQUILLIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$(nproc)" -LE window
+
+step "Real-window tests"
+bash scripts/e2e.sh build-test

@@ -1,0 +1,31 @@
+/// <reference types="vitest/config" />
+import react from "@vitejs/plugin-react";
+import { fileURLToPath } from "node:url";
+import { defineConfig } from "vite";
+
+const uiDir = fileURLToPath(new URL(".", import.meta.url));
+const repoDir = fileURLToPath(new URL("..", import.meta.url));
+
+// One page, one module script and one style sheet: the program embeds exactly these three files.
+export default defineConfig({
+  root: uiDir,
+  plugins: [react()],
+  clearScreen: false,
+  server: { host: "127.0.0.1", port: 1420, strictPort: true },
+  build: {
+    outDir: `${repoDir}dist`,
+    emptyOutDir: true,
+    cssCodeSplit: false,
+    assetsInlineLimit: Number.MAX_SAFE_INTEGER,
+    modulePreload: { polyfill: false },
+    target: "es2022",
+    rollupOptions: { output: { codeSplitting: false } },
+  },
+  test: {
+    root: repoDir,
+    include: ["ui/**/*.test.{ts,tsx}"],
+    environment: "node",
+    setupFiles: ["ui/test/setup.ts"],
+    benchmark: { include: ["ui/**/*.bench.ts", "bench/**/*.bench.ts"] },
+  },
+});
