@@ -6,7 +6,14 @@ import tseslint from "typescript-eslint";
 // Pure logic and the bridge never reach into the React views; views never reach into each other
 // except through the workspace that hosts them.
 const pureModules = ["ui/template", "ui/catalog", "ui/storage", "ui/wizard", "ui/bridge"];
-const viewImports = ["**/workspace/**", "**/results/**", "**/wizard-view/**", "react", "react-dom", "react/*"];
+const viewImports = [
+  "**/workspace/**",
+  "**/results/**",
+  "**/wizard-view/**",
+  "react",
+  "react-dom",
+  "react/*",
+];
 
 export default tseslint.config(
   { ignores: ["dist", "build*", "node_modules", "vendor", "docs"] },
@@ -26,7 +33,11 @@ export default tseslint.config(
     rules: {
       "no-restricted-imports": [
         "error",
-        { patterns: [{ group: viewImports, message: "Pure modules must not import views or React." }] },
+        {
+          patterns: [
+            { group: viewImports, message: "Pure modules must not import views or React." },
+          ],
+        },
       ],
     },
   })),
