@@ -1,0 +1,137 @@
+// Session helpers for the real-window tests: each session starts the real program through
+// WebKitWebDriver (see scripts/e2e.sh for the environment it sets up).
+import { Builder, Capabilities, type WebDriver } from "selenium-webdriver";
+
+/** Where the program and the driver are, as scripts/e2e.sh exports them. */
+export interface E2eEnvironment {
+  program: string;
+  driverUrl: string;
+  /** The per-run data folder the program stores its web data under. */
+  dataHome: string;
+  /** A per-run scratch folder for test files. */
+  scratchDir: string;
+}
+
+/** Reads the environment that scripts/e2e.sh exports; throws when a test runs outside it. */
+export function e2eEnvironment(): E2eEnvironment {
+  const read = (name: string): string => {
+    const value = process.env[name];
+    if (!value)
+      throw new Error(`${name} is not set: run the real-window tests with scripts/e2e.sh`);
+    return value;
+  };
+  return {
+    program: read("QUILLIX_E2E_PROGRAM"),
+    driverUrl: read("QUILLIX_E2E_DRIVER_URL"),
+    dataHome: read("XDG_DATA_HOME"),
+    scratchDir: read("QUILLIX_E2E_SCRATCH"),
+  };
+}
+
+/** The origin the program serves its page from. */
+export const appOrigin = "quillix://localhost/";
+
+const sessionTimeoutMs = 30_000;
+const pageLoadTimeoutMs = 15_000;
+const scriptTimeoutMs = 20_000;
+
+/** Rejects with a clear message when `promise` does not settle within `ms`. */
+export async function withTimeout<T>(promise: Promise<T>, ms: number, what: string): Promise<T> {
+  let timer: NodeJS.Timeout | undefined;
+  const timeout = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} did not finish within ${ms} ms`)), ms);
+  });
+  try {
+    return await Promise.race([promise, timeout]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+/** Starts the program in a new session and waits until its page has loaded. */
+export async function startApp(env: E2eEnvironment = e2eEnvironment()): Promise<WebDriver> {
+  const capabilities = new Capabilities({
+    browserName: "Quillix",
+    "webkitgtk:browserOptions": { binary: env.program, args: ["--automation"] },
+  });
+  const driver = await withTimeout(
+    new Builder().usingServer(env.driverUrl).withCapabilities(capabilities).build(),
+    sessionTimeoutMs,
+    "Starting a WebDriver session",
+  );
+  await driver.manage().setTimeouts({ pageLoad: pageLoadTimeoutMs, script: scriptTimeoutMs });
+  await waitForPage(driver);
+  return driver;
+}
+
+/** Waits until the window shows a fully loaded page of the app's own origin. */
+export async function waitForPage(driver: WebDriver): Promise<void> {
+  await driver.wait(
+    async () => {
+      const url = await driver.getCurrentUrl();
+      if (!url.startsWith(appOrigin)) return false;
+      return (await driver.executeScript("return document.readyState")) === "complete";
+    },
+    pageLoadTimeoutMs,
+    "the app's page did not load",
+  );
+}
+
+/** Ends the session, which closes the window and so ends the program. */
+export async function stopApp(driver: WebDriver): Promise<void> {
+  await withTimeout(driver.quit(), sessionTimeoutMs, "Ending the WebDriver session");
+}
+
+/** Closes the program and starts it again on the same data folder. */
+export async function restartApp(driver: WebDriver): Promise<WebDriver> {
+  await stopApp(driver);
+  return startApp();
+}
+
+/** The outcome of one bridge call as the page saw it. */
+export type InvokeOutcome =
+  { ok: true; value: unknown } | { ok: false; error: unknown; errorType: string };
+
+/** Calls `window.quillix.invoke(command, args)` in the page and reports how its promise settled. */
+export async function invoke(
+  driver: WebDriver,
+  command: string,
+  args: unknown,
+): Promise<InvokeOutcome> {
+  return driver.executeAsyncScript<InvokeOutcome>(
+    `const [command, args, done] = arguments;
+     Promise.resolve()
+       .then(() => window.quillix.invoke(command, args))
+       .then(
+         (value) => done({ ok: true, value }),
+         (error) => done({ ok: false, error: error instanceof Error ? "Error: " + error.message : error, errorType: typeof error }),
+       );`,
+    command,
+    args,
+  );
+}
+
+/** Calls a command and returns its answer; throws with the error text when it fails. */
+export async function invokeOk(
+  driver: WebDriver,
+  command: string,
+  args: unknown,
+): Promise<unknown> {
+  const outcome = await invoke(driver, command, args);
+  if (!outcome.ok) throw new Error(`${command} failed: ${String(outcome.error)}`);
+  return outcome.value;
+}
+
+/** Calls a command that must fail and returns its error text, which must be a plain string. */
+export async function invokeError(
+  driver: WebDriver,
+  command: string,
+  args: unknown,
+): Promise<string> {
+  const outcome = await invoke(driver, command, args);
+  if (outcome.ok) throw new Error(`${command} succeeded with ${JSON.stringify(outcome.value)}`);
+  if (outcome.errorType !== "string") {
+    throw new Error(`${command} rejected with a ${outcome.errorType}: ${String(outcome.error)}`);
+  }
+  return outcome.error as string;
+}
