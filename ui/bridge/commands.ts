@@ -1,0 +1,40 @@
+import { callCommand } from "./call-command";
+import {
+  checkFileContentResult,
+  checkFileWriteResult,
+  checkSolverRunResult,
+  type FileContentResult,
+  type FileWriteResult,
+  type SolverRunResult,
+} from "./result-check";
+
+/** What the workspace sends to compute a form. */
+export interface RunSolverArgs {
+  otsRoot: string;
+  solverName: string;
+  inputFileName: string;
+  content: string;
+}
+
+/** Reads a form's blank template from the OpenTaxSolver folder. */
+export async function readTemplate(
+  otsRoot: string,
+  templatePath: string,
+): Promise<FileContentResult> {
+  return checkFileContentResult(await callCommand("read_template", { otsRoot, templatePath }));
+}
+
+/** Reads one of the user's text files. */
+export async function readTextFile(path: string): Promise<FileContentResult> {
+  return checkFileContentResult(await callCommand("read_text_file", { path }));
+}
+
+/** Writes one of the user's text files. */
+export async function writeTextFile(path: string, content: string): Promise<FileWriteResult> {
+  return checkFileWriteResult(await callCommand("write_text_file", { path, content }));
+}
+
+/** Runs the form's solver on the given input text. */
+export async function runSolver(args: RunSolverArgs): Promise<SolverRunResult> {
+  return checkSolverRunResult(await callCommand("run_solver", { ...args }));
+}

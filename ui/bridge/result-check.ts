@@ -1,0 +1,54 @@
+import { nullable, number, object, string, validate, type Describe } from "superstruct";
+
+/** Answer of `read_template` and `read_text_file`. */
+export interface FileContentResult {
+  content: string;
+}
+
+/** Answer of `write_text_file`. */
+export interface FileWriteResult {
+  path: string;
+}
+
+/** Answer of `run_solver`. */
+export interface SolverRunResult {
+  status_code: number | null;
+  stdout: string;
+  stderr: string;
+  output_path: string | null;
+  output_text: string | null;
+}
+
+// superstruct's object() tests the declared members in order, then rejects undeclared ones.
+const FileContentShape: Describe<FileContentResult> = object({ content: string() });
+const FileWriteShape: Describe<FileWriteResult> = object({ path: string() });
+const SolverRunShape: Describe<SolverRunResult> = object({
+  status_code: nullable(number()),
+  stdout: string(),
+  stderr: string(),
+  output_path: nullable(string()),
+  output_text: nullable(string()),
+});
+
+function checked<T extends object>(answer: unknown, shape: Describe<T>): T {
+  const [failure] = validate(answer, shape);
+  if (failure !== undefined) {
+    throw new Error(failure.message);
+  }
+  return { ...(answer as T) };
+}
+
+/** A shallow copy of a sound `FileContentResult`; throws with the first failure otherwise. */
+export function checkFileContentResult(answer: unknown): FileContentResult {
+  return checked(answer, FileContentShape);
+}
+
+/** A shallow copy of a sound `FileWriteResult`; throws with the first failure otherwise. */
+export function checkFileWriteResult(answer: unknown): FileWriteResult {
+  return checked(answer, FileWriteShape);
+}
+
+/** A shallow copy of a sound `SolverRunResult`; throws with the first failure otherwise. */
+export function checkSolverRunResult(answer: unknown): SolverRunResult {
+  return checked(answer, SolverRunShape);
+}

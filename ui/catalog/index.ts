@@ -1,0 +1,2 @@
+export type { FormCategory, FormDefinition } from "./form-catalog";
+export { FORM_CATALOG, findForm, formsInCategory } from "./form-catalog";

@@ -1,0 +1,11 @@
+export type { KeyValueStore } from "./key-value-store";
+export { browserStore, memoryStore } from "./key-value-store";
+export type { Preferences, StartValues } from "./preferences";
+export {
+  BUNDLED_OTS_ROOT,
+  PREFERENCES_KEY,
+  RETIRED_DEFAULT_OTS_ROOT,
+  loadPreferences,
+  savePreferences,
+  startValues,
+} from "./preferences";

@@ -1,0 +1,6 @@
+export type { QuestionType, WizardQuestion, WizardStep } from "./wizard-steps";
+export { WIZARD_STEPS } from "./wizard-steps";
+export type { AnswerValue, WizardAnswers } from "./answers";
+export { ANSWERS_KEY, loadAnswers, saveAnswers, setAnswer, toggleOption } from "./answers";
+export { answeredCount, completionPercent, isAnswered } from "./progress";
+export { SOURCE_LINKS } from "./source-links";
