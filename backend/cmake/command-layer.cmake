@@ -1,1 +1,36 @@
-# The command layer: filled in with its library, the request harness and tests.
+# The command layer: the four commands and their dispatcher as a static library (no window
+# toolkit), the request harness quillix-dispatch, and their tests.
+
+if(WIN32)
+  set(QUILLIX_PLATFORM_SUFFIX windows)
+else()
+  set(QUILLIX_PLATFORM_SUFFIX posix)
+endif()
+
+add_library(quillix_commands STATIC
+  src/dispatch.cpp
+  src/commands/file_commands.cpp
+  src/commands/run_solver.cpp
+  src/commands/utf8.cpp
+  src/ots/ots_root.cpp
+  src/ots/path_text.cpp
+  src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/temp_dir.${QUILLIX_PLATFORM_SUFFIX}.cpp)
+target_include_directories(quillix_commands PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+target_link_libraries(quillix_commands PUBLIC nlohmann_json::nlohmann_json)
+target_compile_options(quillix_commands PRIVATE ${QUILLIX_WARNINGS})
+# The shipped copy's last place is below the parent of this folder, the source tree's root.
+target_compile_definitions(quillix_commands PRIVATE
+  QUILLIX_PROJECT_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+
+add_executable(quillix-dispatch src/harness/main.cpp)
+target_link_libraries(quillix-dispatch PRIVATE quillix_commands)
+target_compile_options(quillix-dispatch PRIVATE ${QUILLIX_WARNINGS})
+set_target_properties(quillix-dispatch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUILLIX_APP_DIR})
+if(TARGET opentaxsolver_stage)
+  add_dependencies(quillix-dispatch opentaxsolver_stage)
+endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/command-layer-tests.cmake OPTIONAL)

@@ -1,0 +1,54 @@
+#include "commands/commands.hpp"
+#include "commands/utf8.hpp"
+#include "ots/ots_root.hpp"
+#include "platform/files.hpp"
+
+namespace quillix {
+namespace {
+
+// The whole file as UTF-8 text, or the system error text.
+tl::expected<std::string, std::string> read_utf8_file(const std::string& path) {
+  auto bytes = read_file_bytes(path);
+  if (bytes && !is_valid_utf8(*bytes)) {
+    return tl::unexpected(std::string(invalid_utf8_text));
+  }
+  return bytes;
+}
+
+} // namespace
+
+result<FileContentResult> read_template(const AppHandle& app, std::string_view ots_root,
+                                        std::string_view template_path) {
+  const auto root = resolve_ots_root(app, ots_root);
+  if (!root) {
+    return fail(root.error());
+  }
+  const auto path = resolve_inside_root(*root, template_path);
+  if (!path) {
+    return fail(path.error());
+  }
+  auto text = read_utf8_file(*path);
+  if (!text) {
+    return fail("Could not read template " + *path + ": " + text.error());
+  }
+  return FileContentResult{std::move(*text)};
+}
+
+result<FileContentResult> read_text_file(std::string_view path) {
+  const std::string file(path);
+  auto text = read_utf8_file(file);
+  if (!text) {
+    return fail("Could not read file " + file + ": " + text.error());
+  }
+  return FileContentResult{std::move(*text)};
+}
+
+result<FileWriteResult> write_text_file(std::string_view path, std::string_view content) {
+  const std::string file(path);
+  if (const auto written = replace_file_bytes(file, content); !written) {
+    return fail("Could not write file " + file + ": " + written.error());
+  }
+  return FileWriteResult{file};
+}
+
+} // namespace quillix

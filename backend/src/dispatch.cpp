@@ -1,0 +1,152 @@
+#include "dispatch.hpp"
+
+#include "commands/commands.hpp"
+#include "result.hpp"
+
+#include <array>
+#include <exception>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace quillix {
+namespace {
+
+using ordered_json = nlohmann::ordered_json;
+
+// Paths built from the environment (the temporary folder) may hold bytes that are not UTF-8;
+// they are shown with U+FFFD rather than breaking the answer.
+std::string compact(const ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+nlohmann::ordered_json to_json(const FileContentResult& record) {
+  ordered_json out = ordered_json::object();
+  out["content"] = record.content;
+  return out;
+}
+
+nlohmann::ordered_json to_json(const FileWriteResult& record) {
+  ordered_json out = ordered_json::object();
+  out["path"] = record.path;
+  return out;
+}
+
+template <class T> ordered_json optional_json(const std::optional<T>& value) {
+  return value ? ordered_json(*value) : ordered_json(nullptr);
+}
+
+nlohmann::ordered_json to_json(const SolverRunResult& record) {
+  ordered_json out = ordered_json::object();
+  out["status_code"] = optional_json(record.status_code);
+  out["stdout"] = record.stdout_text;
+  out["stderr"] = record.stderr_text;
+  out["output_path"] = optional_json(record.output_path);
+  out["output_text"] = optional_json(record.output_text);
+  return out;
+}
+
+struct answer {
+  bool ok;
+  std::string json;
+};
+
+template <class T> answer to_answer(const result<T>& outcome) {
+  if (outcome) {
+    return {true, compact(to_json(*outcome))};
+  }
+  return {false, compact(ordered_json(outcome.error()))};
+}
+
+answer argument_error(std::string_view command, std::string_view key, std::string_view problem) {
+  std::string text = "invalid args `";
+  text.append(key).append("` for command `").append(command).append("`: ").append(problem);
+  return {false, compact(ordered_json(text))};
+}
+
+// Takes the text arguments named by `keys`, in that order; the first missing or non-string
+// value ends the request with an argument error.
+template <std::size_t N>
+tl::expected<std::array<std::string, N>, answer>
+take_texts(std::string_view command, const nlohmann::json& args,
+           const std::array<std::string_view, N>& keys) {
+  std::array<std::string, N> texts;
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::string key(keys[i]);
+    const auto found = args.is_object() ? args.find(key) : args.end();
+    if (found == args.end()) {
+      return tl::unexpected(
+          argument_error(command, key, "missing required key " + std::string(key)));
+    }
+    if (!found->is_string()) {
+      return tl::unexpected(argument_error(
+          command, key, std::string("expected a string, found ") + found->type_name()));
+    }
+    texts[i] = found->get<std::string>();
+  }
+  return texts;
+}
+
+template <std::size_t N, class Body>
+answer with_texts(std::string_view command, const nlohmann::json& args,
+                  const std::array<std::string_view, N>& keys, Body&& body) {
+  const auto texts = take_texts(command, args, keys);
+  if (!texts) {
+    return texts.error();
+  }
+  return to_answer(std::apply(std::forward<Body>(body), *texts));
+}
+
+std::optional<answer> run_command(const AppHandle& app, std::string_view command,
+                                  const nlohmann::json& args) {
+  using keys1 = std::array<std::string_view, 1>;
+  using keys2 = std::array<std::string_view, 2>;
+  using keys4 = std::array<std::string_view, 4>;
+  if (command == "read_template") {
+    return with_texts(command, args, keys2{"otsRoot", "templatePath"},
+                      [&](const std::string& ots_root, const std::string& template_path) {
+                        return read_template(app, ots_root, template_path);
+                      });
+  }
+  if (command == "read_text_file") {
+    return with_texts(command, args, keys1{"path"},
+                      [](const std::string& path) { return read_text_file(path); });
+  }
+  if (command == "write_text_file") {
+    return with_texts(command, args, keys2{"path", "content"},
+                      [](const std::string& path, const std::string& content) {
+                        return write_text_file(path, content);
+                      });
+  }
+  if (command == "run_solver") {
+    return with_texts(command, args, keys4{"otsRoot", "solverName", "inputFileName", "content"},
+                      [&](const std::string& ots_root, const std::string& solver_name,
+                          const std::string& input_file_name, const std::string& content) {
+                        return run_solver(app, ots_root, solver_name, input_file_name, content);
+                      });
+  }
+  return std::nullopt;
+}
+
+} // namespace
+
+bool dispatch_command(const AppHandle& app, std::string_view command, const nlohmann::json& args,
+                      const Responder& respond) {
+  std::optional<answer> reply;
+  // The one place where a stray exception from a body becomes an answer.
+  try {
+    reply = run_command(app, command, args);
+  } catch (const std::exception& error) {
+    reply = answer{false, compact(ordered_json(std::string("Unexpected error: ") + error.what()))};
+  } catch (...) {
+    reply = answer{false, compact(ordered_json("Unexpected error."))};
+  }
+  if (!reply) {
+    return false;
+  }
+  respond(reply->ok, reply->json);
+  return true;
+}
+
+} // namespace quillix

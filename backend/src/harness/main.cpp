@@ -1,0 +1,64 @@
+// quillix-dispatch: answers one command request read from standard input, as the window would,
+// so the command layer can be tried and tested without a window.
+//
+//   echo '{"command":"read_text_file","args":{"path":"notes.txt"}}' | quillix-dispatch
+//
+// Prints one line: "ok " and the result record, "err " and the message as a JSON string, or
+// "unhandled" when the name is none of the commands. Malformed input exits with status 2.
+
+#include "app_handle.hpp"
+#include "dispatch.hpp"
+
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// The harness's resource folder is the folder that holds its own program file.
+class harness_app final : public quillix::AppHandle {
+public:
+  [[nodiscard]] std::optional<std::filesystem::path> resource_dir() const override {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+      return std::nullopt;
+    }
+    return self.parent_path();
+  }
+};
+
+int usage_error(const std::string& problem) {
+  std::cerr << "quillix-dispatch: " << problem
+            << "\nexpected one JSON object {\"command\": NAME, \"args\": OBJECT} on standard input"
+            << '\n';
+  return 2;
+}
+
+} // namespace
+
+int main() {
+  const std::string input{std::istreambuf_iterator<char>(std::cin),
+                          std::istreambuf_iterator<char>()};
+  const auto request = nlohmann::json::parse(input, nullptr, false);
+  if (request.is_discarded()) {
+    return usage_error("standard input is not valid JSON");
+  }
+  if (!request.is_object() || !request.contains("command") || !request["command"].is_string()) {
+    return usage_error("the request has no \"command\" string");
+  }
+  if (!request.contains("args") || !request["args"].is_object()) {
+    return usage_error("the request has no \"args\" object");
+  }
+  const harness_app app;
+  const bool handled = quillix::dispatch_command(
+      app, request["command"].get<std::string>(), request["args"],
+      [](bool ok, const std::string& json) { std::cout << (ok ? "ok " : "err ") << json << '\n'; });
+  if (!handled) {
+    std::cout << "unhandled\n";
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tl/expected.hpp>
+
+namespace quillix {
+
+// A command's outcome: its value, or the one message text that ends it.
+template <class T> using result = tl::expected<T, std::string>;
+
+// Shorthand for returning a message text as a failed result.
+inline tl::unexpected<std::string> fail(std::string message) {
+  return tl::unexpected<std::string>(std::move(message));
+}
+
+// Result of read_template and read_text_file.
+struct FileContentResult {
+  std::string content;
+};
+
+// Result of write_text_file.
+struct FileWriteResult {
+  std::string path;
+};
+
+// Result of run_solver. The console members are named *_text because stdout and stderr are
+// macros in C; their JSON keys are "stdout" and "stderr".
+struct SolverRunResult {
+  std::optional<std::int32_t> status_code;
+  std::string stdout_text;
+  std::string stderr_text;
+  std::optional<std::string> output_path;
+  std::optional<std::string> output_text;
+};
+
+} // namespace quillix
