@@ -94,12 +94,26 @@ function headingTitle(comment: string): string {
 }
 
 function isSkipped(line: string): boolean {
-  const trimmed = trimWhiteSpace(line);
-  if (trimmed === "" || trimmed === ";") {
+  let first = 0;
+  while (first < line.length && isWhiteSpace(line.charCodeAt(first))) {
+    first += 1;
+  }
+  if (first === line.length) {
     return true;
   }
-  const first = trimmed[0];
-  return first === "{" || first === "}" || first === "#";
+  const code = line.charCodeAt(first);
+  if (code === 0x7b || code === 0x7d || code === 0x23) {
+    return true;
+  }
+  // A lone ";" between white space.
+  if (code !== 0x3b) {
+    return false;
+  }
+  let last = line.length - 1;
+  while (isWhiteSpace(line.charCodeAt(last))) {
+    last -= 1;
+  }
+  return last === first;
 }
 
 /** Index of the first ";" or "{" at or after `from`, or the line length when neither occurs. */
@@ -111,6 +125,11 @@ function cutPoint(line: string, from: number): number {
     }
   }
   return line.length;
+}
+
+function labelOf(key: string): string {
+  const bare = key.endsWith(":") ? key.slice(0, -1) : key;
+  return bare.includes("_") ? bare.replaceAll("_", " ") : bare;
 }
 
 /** The editable fields of a template text, in line order, each with its section. */
@@ -148,7 +167,7 @@ export function parseTemplate(text: string): TemplateField[] {
     fields.push({
       id: `${lineIndex}:${key}`,
       key,
-      label: (key.endsWith(":") ? key.slice(0, -1) : key).replaceAll("_", " "),
+      label: labelOf(key),
       value: trimWhiteSpace(line.slice(match.separatorEnd, cut)),
       comment,
       section,
