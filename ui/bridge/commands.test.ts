@@ -1,0 +1,118 @@
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { callCommand, installBridge, type BridgeInvoke } from "./call-command";
+import { readTemplate, readTextFile, runSolver, writeTextFile } from "./commands";
+import { failureText } from "./failure-text";
+
+function fakeBridge(answer: unknown) {
+  const calls: [string, Record<string, unknown>][] = [];
+  const invoke: BridgeInvoke = (command, args) => {
+    calls.push([command, args]);
+    return Promise.resolve(answer);
+  };
+  installBridge(invoke);
+  return calls;
+}
+
+afterEach(() => {
+  installBridge(null);
+  vi.unstubAllGlobals();
+});
+
+describe("the command calls", () => {
+  it("send each command with its own argument object", async () => {
+    const calls = fakeBridge({ content: "Title: x" });
+    await expect(readTemplate(" /ots ", "tax_form_files/a.txt")).resolves.toEqual({
+      content: "Title: x",
+    });
+    await expect(readTextFile("in.txt")).resolves.toEqual({ content: "Title: x" });
+    expect(calls).toEqual([
+      ["read_template", { otsRoot: " /ots ", templatePath: "tax_form_files/a.txt" }],
+      ["read_text_file", { path: "in.txt" }],
+    ]);
+  });
+
+  it("sends write_text_file with path and content", async () => {
+    const calls = fakeBridge({ path: "out.txt" });
+    await expect(writeTextFile("out.txt", "")).resolves.toEqual({ path: "out.txt" });
+    expect(calls).toEqual([["write_text_file", { path: "out.txt", content: "" }]]);
+  });
+
+  it("sends run_solver with the caller's four keys", async () => {
+    const result = {
+      status_code: 2,
+      stdout: "",
+      stderr: "bad",
+      output_path: null,
+      output_text: null,
+    };
+    const calls = fakeBridge(result);
+    const args = {
+      otsRoot: "__bundled__",
+      solverName: "taxsolve_f8606",
+      inputFileName: "a.txt",
+      content: "L1 1",
+    };
+    await expect(runSolver(args)).resolves.toEqual(result);
+    expect(calls).toEqual([["run_solver", args]]);
+  });
+
+  it("fails with the check's message when the answer has the wrong shape", async () => {
+    fakeBridge({ content: null });
+    await expect(readTextFile("a")).rejects.toThrow(
+      new Error("At path: content -- Expected a string, but received: null"),
+    );
+    fakeBridge({ path: "a", content: "x" });
+    await expect(writeTextFile("a", "x")).rejects.toThrow(
+      'At path: content -- Expected a value of type `never`, but received: `"x"`',
+    );
+  });
+
+  it("passes a bridge failure on unchanged", async () => {
+    installBridge(() => Promise.reject("Could not read file a: No such file (os error 2)"));
+    const error: unknown = await readTextFile("a").catch((reason: unknown) => reason);
+    expect(error).toBe("Could not read file a: No such file (os error 2)");
+    expect(failureText(error)).toBe("Could not read file a: No such file (os error 2)");
+  });
+});
+
+describe("the page's own bridge", () => {
+  it("is looked up on window at call time", async () => {
+    const invoke = vi.fn<BridgeInvoke>(() => Promise.resolve({ content: "late" }));
+    // This module was imported before window existed.
+    vi.stubGlobal("window", { quillix: { invoke } });
+    await expect(readTextFile("x")).resolves.toEqual({ content: "late" });
+    expect(invoke).toHaveBeenCalledWith("read_text_file", { path: "x" });
+  });
+
+  it("fails when the shell has not injected it", async () => {
+    await expect(callCommand("read_text_file", { path: "x" })).rejects.toThrow(
+      "The command bridge is not available.",
+    );
+    vi.stubGlobal("window", {});
+    await expect(callCommand("read_text_file", { path: "x" })).rejects.toThrow(
+      "The command bridge is not available.",
+    );
+  });
+
+  it("comes back after a fake is removed", async () => {
+    fakeBridge({ content: "fake" });
+    installBridge(null);
+    vi.stubGlobal("window", { quillix: { invoke: () => Promise.resolve({ content: "page" }) } });
+    await expect(readTextFile("x")).resolves.toEqual({ content: "page" });
+  });
+});
+
+describe("failureText", () => {
+  it.each([
+    ["a text unchanged", "Path cannot be empty.", "Path cannot be empty."],
+    ["the empty text", "", ""],
+    ["an Error by its message", new Error("At path: x -- y"), "At path: x -- y"],
+    ["a TypeError by its message", new TypeError("boom"), "boom"],
+    ["null", null, "Unexpected application error."],
+    ["undefined", undefined, "Unexpected application error."],
+    ["a number", 42, "Unexpected application error."],
+    ["a plain object", { message: "x" }, "Unexpected application error."],
+  ])("shows %s", (_, error, text) => {
+    expect(failureText(error)).toBe(text);
+  });
+});

@@ -1,0 +1,137 @@
+import { describe, expect, it } from "vitest";
+import { checkFileContentResult, checkFileWriteResult, checkSolverRunResult } from "./result-check";
+
+const SOUND_RUN = {
+  status_code: 0,
+  stdout: "done\n",
+  stderr: "",
+  output_path: "/tmp/quillix-tax-work/US_1040_2025_out.txt",
+  output_text: "L1 = 5",
+};
+
+function failure(check: (answer: unknown) => unknown, answer: unknown): string {
+  try {
+    check(answer);
+  } catch (error) {
+    return (error as Error).message;
+  }
+  throw new Error("the check passed");
+}
+
+describe("the result check", () => {
+  it.each([
+    ["null", null, "Expected an object, but received: null"],
+    ["undefined", undefined, "Expected an object, but received: undefined"],
+    ["a text", "oops", 'Expected an object, but received: "oops"'],
+    ["a number", 5, "Expected an object, but received: 5"],
+    ["a boolean", true, "Expected an object, but received: true"],
+    ["an array", ["x"], "Expected an object, but received: x"],
+    [
+      "content null",
+      { content: null },
+      "At path: content -- Expected a string, but received: null",
+    ],
+    ["content missing", {}, "At path: content -- Expected a string, but received: undefined"],
+    ["content a number", { content: 5 }, "At path: content -- Expected a string, but received: 5"],
+    [
+      "an extra member",
+      { content: "ok", extra: 5 },
+      "At path: extra -- Expected a value of type `never`, but received: `5`",
+    ],
+    [
+      "an extra text member before content",
+      { note: "hi", content: 1 },
+      "At path: content -- Expected a string, but received: 1",
+    ],
+    [
+      "an extra text member",
+      { content: "", note: 'a"b' },
+      'At path: note -- Expected a value of type `never`, but received: `"a\\"b"`',
+    ],
+  ])("FileContentResult fails for %s", (_, answer, text) => {
+    expect(failure(checkFileContentResult, answer)).toBe(text);
+  });
+
+  it("FileWriteResult fails at path for a wrong or missing path", () => {
+    expect(failure(checkFileWriteResult, {})).toBe(
+      "At path: path -- Expected a string, but received: undefined",
+    );
+    expect(failure(checkFileWriteResult, { path: false })).toBe(
+      "At path: path -- Expected a string, but received: false",
+    );
+  });
+
+  it.each([
+    [
+      "status_code NaN",
+      { status_code: Number.NaN },
+      "At path: status_code -- Expected a number, but received: NaN",
+    ],
+    [
+      "status_code a text",
+      { status_code: "0" },
+      'At path: status_code -- Expected a number, but received: "0"',
+    ],
+    [
+      "status_code missing",
+      { status_code: undefined },
+      "At path: status_code -- Expected a number, but received: undefined",
+    ],
+    ["stdout null", { stdout: null }, "At path: stdout -- Expected a string, but received: null"],
+    ["stderr a list", { stderr: [] }, "At path: stderr -- Expected a string, but received: "],
+    [
+      "output_path missing",
+      { output_path: undefined },
+      "At path: output_path -- Expected a string, but received: undefined",
+    ],
+    [
+      "output_text a number",
+      { output_text: 3 },
+      "At path: output_text -- Expected a string, but received: 3",
+    ],
+    [
+      "the first of two failures",
+      { stdout: 1, output_text: 2 },
+      "At path: stdout -- Expected a string, but received: 1",
+    ],
+    [
+      "a bad member before an extra one",
+      { zz: 1, stderr: null },
+      "At path: stderr -- Expected a string, but received: null",
+    ],
+    [
+      "an extra member",
+      { exit: -1 },
+      "At path: exit -- Expected a value of type `never`, but received: `-1`",
+    ],
+  ])("SolverRunResult fails for %s", (_, change, text) => {
+    const answer: Record<string, unknown> = { ...SOUND_RUN, ...change };
+    for (const [key, value] of Object.entries(change)) {
+      if (value === undefined) {
+        delete answer[key];
+      }
+    }
+    expect(failure(checkSolverRunResult, answer)).toBe(text);
+  });
+
+  it("passes sound answers and returns a shallow copy", () => {
+    const content = { content: "" };
+    const copy = checkFileContentResult(content);
+    expect(copy).toEqual(content);
+    expect(copy).not.toBe(content);
+
+    const nulls = {
+      status_code: null,
+      stdout: "",
+      stderr: "",
+      output_path: null,
+      output_text: null,
+    };
+    expect(checkSolverRunResult(nulls)).toEqual(nulls);
+    const negative = { ...SOUND_RUN, status_code: -1 };
+    expect(checkSolverRunResult(negative)).toEqual(negative);
+    const write = { path: "out.txt" };
+    expect(checkFileWriteResult(write)).toEqual(write);
+    expect(checkFileWriteResult(write)).not.toBe(write);
+  });
+});
