@@ -1,17 +1,16 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 
-import "./theme/app.css";
+import { browserStore } from "./storage";
+import { Workspace } from "./workspace/workspace";
 
-function App() {
-  return <main>Quillix</main>;
-}
+import "./theme/app.css";
 
 const root = document.getElementById("root");
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <App />
+      <Workspace store={browserStore()} />
     </StrictMode>,
   );
 }

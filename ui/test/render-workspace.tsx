@@ -1,0 +1,49 @@
+import { render, screen } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
+
+import { memoryStore } from "../storage";
+import { Workspace } from "../workspace/workspace";
+import { installFakeBridge, type FakeBridge } from "./fake-bridge";
+
+/** A small template: two sections, a choice field, a field with a hint and one without. */
+export const SAMPLE_TEMPLATE = [
+  "Title:  Sample Return 2025",
+  "{ --- Filer --- }",
+  "Status   Single   { Single, Married }",
+  "Blind:   N   { Blind? yes or no }",
+  "{ --- Income --- }",
+  "L1      850    ; Wages {from W-2}",
+  "L2b;",
+  "",
+].join("\n");
+
+/** Renders the workspace on a memory store with a fake bridge whose start-up load succeeds. */
+export async function renderWorkspace(
+  options: {
+    stored?: Record<string, string>;
+    template?: string;
+    prepare?(bridge: FakeBridge): void;
+  } = {},
+) {
+  const bridge = installFakeBridge();
+  if (options.prepare) {
+    options.prepare(bridge);
+  } else {
+    bridge.answer("read_template", { content: options.template ?? SAMPLE_TEMPLATE });
+  }
+  const store = memoryStore(options.stored);
+  const user = userEvent.setup();
+  render(<Workspace store={store} />);
+  if (!options.prepare) {
+    await screen.findByText(/^Loaded .* template\.$/);
+  }
+  return { bridge, store, user };
+}
+
+/** The text of the raw view, read through the Raw tab. */
+export async function rawText(user: ReturnType<typeof userEvent.setup>): Promise<string> {
+  await user.click(screen.getByRole("tab", { name: "Raw" }));
+  return (
+    screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" }) as HTMLTextAreaElement
+  ).value;
+}

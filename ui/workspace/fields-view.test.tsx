@@ -1,0 +1,105 @@
+// @vitest-environment jsdom
+import { screen, within } from "@testing-library/react";
+import { describe, expect, it } from "vitest";
+
+import { SAMPLE_TEMPLATE, rawText, renderWorkspace } from "../test/render-workspace";
+
+async function openFields(template = SAMPLE_TEMPLATE) {
+  const session = await renderWorkspace({ template });
+  await session.user.click(screen.getByRole("tab", { name: "Fields" }));
+  return session;
+}
+
+function changedLines(before: string, after: string): number[] {
+  const a = before.split("\n");
+  const b = after.split("\n");
+  expect(b).toHaveLength(a.length);
+  return a.flatMap((line, index) => (line === b[index] ? [] : [index]));
+}
+
+describe("Fields view", () => {
+  it("shows sections as headings and one card per field with its hint", async () => {
+    await openFields();
+    const sections = screen.getAllByRole("heading", { level: 3 }).map((h) => h.textContent);
+    expect(sections).toEqual(["Filer", "Income"]);
+    const filer = screen.getByRole("region", { name: "Filer" });
+    expect(within(filer).getByRole("textbox", { name: "Status" })).toHaveValue("Single");
+    expect(within(filer).getByRole("textbox", { name: "Status" })).toHaveAccessibleDescription(
+      "Single, Married",
+    );
+    expect(screen.getByRole("textbox", { name: "L1" })).toHaveAccessibleDescription("from W-2");
+    expect(screen.getByRole("textbox", { name: "L2b" })).not.toHaveAttribute("aria-describedby");
+    expect(screen.getByRole("textbox", { name: "L1" })).toHaveAttribute("spellcheck", "false");
+    expect(document.querySelectorAll(".tax-field")).toHaveLength(4);
+  });
+
+  it("rewrites exactly the edited field's line of the raw text", async () => {
+    const { user } = await openFields();
+    const wages = screen.getByRole("textbox", { name: "L1" });
+    await user.clear(wages);
+    await user.type(wages, "900");
+    expect(wages).toHaveValue("900");
+    const after = await rawText(user);
+    expect(changedLines(SAMPLE_TEMPLATE, after)).toEqual([5]);
+    expect(after.split("\n")[5]).toBe("L1      900; Wages {from W-2}");
+  });
+
+  it("writes a trailing blank into the line but shows the trimmed value", async () => {
+    const { user } = await openFields();
+    const status = screen.getByRole("textbox", { name: "Status" });
+    await user.type(status, " ");
+    expect(status).toHaveValue("Single");
+    expect((await rawText(user)).split("\n")[2]).toBe("Status   Single { Single, Married }");
+  });
+
+  it("offers yes/no choices, selecting Blank for a value that matches no option", async () => {
+    const template = "Blind:   N   { Blind? yes or no }\nDeaf:  yes  { yes or no }\n";
+    const { user } = await openFields(template);
+    const blind = screen.getByRole("combobox", { name: "Blind" });
+    expect(
+      within(blind)
+        .getAllByRole("option")
+        .map((o) => o.textContent),
+    ).toEqual(["Blank", "Yes", "No", "Y", "N"]);
+    expect(blind).toHaveValue("N");
+    expect(screen.getByRole("combobox", { name: "Deaf" })).toHaveValue("");
+    expect(screen.getByRole("combobox", { name: "Deaf" })).toHaveDisplayValue("Blank");
+
+    await user.selectOptions(blind, "Blank");
+    expect((await rawText(user)).split("\n")[0]).toBe("Blind:   { Blind? yes or no }");
+  });
+
+  it("counts the shown fields and keeps the search across tabs and loads", async () => {
+    const { user } = await openFields();
+    const search = screen.getByRole("searchbox", { name: "Search fields" });
+    expect(screen.getByText("4 fields")).toHaveClass("field-count");
+    await user.type(search, "filer");
+    expect(screen.getByText("2 fields")).toBeInTheDocument();
+    await user.clear(search);
+    await user.type(search, "w-2");
+    expect(screen.getByText("1 fields")).toBeInTheDocument();
+    expect(screen.getAllByRole("heading", { level: 3 }).map((h) => h.textContent)).toEqual([
+      "Income",
+    ]);
+    await user.type(search, "x");
+    expect(screen.getByText("0 fields")).toBeInTheDocument();
+    expect(screen.queryAllByRole("heading", { level: 3 })).toEqual([]);
+
+    await user.click(screen.getByRole("tab", { name: "Raw" }));
+    await user.click(screen.getByRole("button", { name: "Blank template" }));
+    await screen.findByText("Loaded US 1040 template.");
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(screen.getByRole("searchbox", { name: "Search fields" })).toHaveValue("w-2x");
+    expect(screen.getByText("0 fields")).toBeInTheDocument();
+  });
+
+  it("parses the fields again after an edit of the raw text", async () => {
+    const { user } = await openFields();
+    await user.click(screen.getByRole("tab", { name: "Raw" }));
+    const raw = screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" });
+    await user.type(raw, "L3  12 ;");
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(screen.getByText("5 fields")).toBeInTheDocument();
+    expect(screen.getByRole("textbox", { name: "L3" })).toHaveValue("12");
+  });
+});

@@ -1,0 +1,140 @@
+import { Calculator, FileInput, FileOutput, Play, RefreshCw, Save } from "lucide-react";
+import { useId } from "react";
+
+import { formsInCategory, type FormCategory } from "../catalog";
+import type { WorkspaceModel } from "./use-workspace";
+
+const CATEGORIES: readonly FormCategory[] = ["Federal", "State"];
+
+interface TextBoxProps {
+  label: string;
+  value: string;
+  onChange(value: string): void;
+  note?: string;
+}
+
+/** A captioned one-line box of the sidebar, spell checking off. */
+function TextBox({ label, value, onChange, note }: TextBoxProps) {
+  const id = useId();
+  return (
+    <div className="field-stack">
+      <label htmlFor={id}>{label}</label>
+      <input
+        id={id}
+        type="text"
+        value={value}
+        spellCheck={false}
+        autoComplete="off"
+        aria-describedby={note === undefined ? undefined : `${id}-note`}
+        onChange={(event) => onChange(event.target.value)}
+      />
+      {note !== undefined && (
+        <p id={`${id}-note`} className="field-stack__note">
+          {note}
+        </p>
+      )}
+    </div>
+  );
+}
+
+/** Settings, file actions and the solver action. */
+export function Sidebar({ model }: { model: WorkspaceModel }) {
+  const formId = useId();
+  const { busy } = model;
+  return (
+    <aside className="sidebar">
+      <div className="brand-block">
+        <Calculator className="icon--accent" size={30} strokeWidth={2} aria-hidden="true" />
+        <div>
+          <h1>Quillix</h1>
+          <p className="brand-block__subtitle">2025 tax prep</p>
+        </div>
+      </div>
+
+      <TextBox
+        label="OpenTaxSolver folder"
+        value={model.otsRoot}
+        onChange={model.setOtsRoot}
+        note="Use __bundled__ for the bundled OpenTaxSolver copy."
+      />
+
+      <div className="field-stack">
+        <label htmlFor={formId}>Form</label>
+        <select
+          id={formId}
+          value={model.form.id}
+          onChange={(event) => model.selectForm(event.target.value)}
+        >
+          {CATEGORIES.map((category) => (
+            <optgroup key={category} label={category}>
+              {formsInCategory(category).map((form) => (
+                <option key={form.id} value={form.id}>
+                  {form.title}
+                </option>
+              ))}
+            </optgroup>
+          ))}
+        </select>
+      </div>
+
+      <button
+        type="button"
+        className="button button--secondary"
+        disabled={busy}
+        onClick={model.loadBlankTemplate}
+      >
+        <RefreshCw size={17} strokeWidth={2} aria-hidden="true" />
+        Blank template
+      </button>
+
+      <hr className="divider" />
+
+      <TextBox label="Load path" value={model.loadPath} onChange={model.setLoadPath} />
+      <button
+        type="button"
+        className="button button--secondary"
+        disabled={busy || model.loadPath.length === 0}
+        onClick={model.loadFile}
+      >
+        <FileInput size={17} strokeWidth={2} aria-hidden="true" />
+        Load file
+      </button>
+
+      <TextBox label="Save path" value={model.savePath} onChange={model.setSavePath} />
+      <button
+        type="button"
+        className="button button--secondary"
+        disabled={busy || model.savePath.length === 0}
+        onClick={model.saveFile}
+      >
+        <Save size={17} strokeWidth={2} aria-hidden="true" />
+        Save file
+      </button>
+
+      <hr className="divider" />
+
+      <TextBox
+        label="Solver input name"
+        value={model.inputFileName}
+        onChange={model.setInputFileName}
+      />
+      <button
+        type="button"
+        className="button button--primary"
+        disabled={busy || model.templateText.length === 0}
+        onClick={model.computeTax}
+      >
+        <Play size={17} strokeWidth={2} aria-hidden="true" />
+        Compute tax
+      </button>
+
+      <p className="sidebar-note">
+        <FileOutput className="icon--accent" size={18} strokeWidth={2} aria-hidden="true" />
+        <span>
+          Wizard answers are saved on this device. Verify final returns against IRS and state
+          instructions before filing.
+        </span>
+      </p>
+    </aside>
+  );
+}

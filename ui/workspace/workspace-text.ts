@@ -1,0 +1,49 @@
+import type { FormDefinition } from "../catalog";
+
+/** The four views of the work area, in tab order. */
+export type TabId = "wizard" | "fields" | "raw" | "results";
+
+/** Tab ids with their button captions, in the order the tab bar shows them. */
+export const TABS: readonly { id: TabId; label: string }[] = [
+  { id: "wizard", label: "Wizard" },
+  { id: "fields", label: "Fields" },
+  { id: "raw", label: "Raw" },
+  { id: "results", label: "Results" },
+];
+
+/** Eyebrow and heading of the work area: the wizard's own titles, else the current form's. */
+export function headerText(tab: TabId, form: FormDefinition): { eyebrow: string; heading: string } {
+  if (tab === "wizard") {
+    return { eyebrow: "IRS-guided checklist", heading: "Quillix tax filing wizard" };
+  }
+  return { eyebrow: form.category, heading: form.title };
+}
+
+/** The count beside the field search; no singular form, so one field reads "1 fields". */
+export function fieldCountText(count: number): string {
+  return `${count} fields`;
+}
+
+/** Notice after a blank template has loaded. */
+export function templateLoadedNotice(title: string): string {
+  return `Loaded ${title} template.`;
+}
+
+/** Notice after a file has loaded. */
+export function fileLoadedNotice(path: string): string {
+  return `Loaded ${path}.`;
+}
+
+/** Notice after a file has been written, with the path the command reports. */
+export function fileSavedNotice(path: string): string {
+  return `Saved ${path}.`;
+}
+
+/** Banner for a finished solver run: a notice for status 0, an error for anything else. */
+export function solverBanner(statusCode: number | null): { notice: string; error: string } {
+  if (statusCode === 0) {
+    return { notice: "Solver completed.", error: "" };
+  }
+  const code = statusCode === null ? "unknown" : String(statusCode);
+  return { notice: "", error: `Solver exited with status ${code}.` };
+}

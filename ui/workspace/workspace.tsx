@@ -1,0 +1,65 @@
+import type { KeyValueStore } from "../storage";
+import { ResultsView } from "../results/results-view";
+import { WizardView } from "../wizard-view/wizard-view";
+import { FieldsView } from "./fields-view";
+import { RawView } from "./raw-view";
+import { Sidebar } from "./sidebar";
+import { StatusBanner } from "./status-banner";
+import { useWorkspace, type WorkspaceModel } from "./use-workspace";
+import { TAB_PANEL_ID, WorkspaceHeader, tabButtonId } from "./workspace-header";
+import { headerText } from "./workspace-text";
+
+function ActiveView({ model }: { model: WorkspaceModel }) {
+  switch (model.activeTab) {
+    case "wizard":
+      return (
+        <WizardView
+          stepIndex={model.wizardStep}
+          answers={model.answers}
+          onAnswer={model.changeAnswer}
+          onStep={model.setWizardStep}
+        />
+      );
+    case "fields":
+      return (
+        <FieldsView
+          templateText={model.templateText}
+          searchText={model.searchText}
+          onSearch={model.setSearchText}
+          onFieldChange={model.changeField}
+        />
+      );
+    case "raw":
+      return <RawView text={model.templateText} onChange={model.setTemplateText} />;
+    case "results":
+      return <ResultsView result={model.lastResult} />;
+  }
+}
+
+/** The one screen: settings and actions on the left, the tabbed views on the right. */
+export function Workspace({ store }: { store: KeyValueStore }) {
+  const model = useWorkspace(store);
+  const { eyebrow, heading } = headerText(model.activeTab, model.form);
+  return (
+    <div className="app-shell">
+      <Sidebar model={model} />
+      <main className="workspace">
+        <WorkspaceHeader
+          eyebrow={eyebrow}
+          heading={heading}
+          activeTab={model.activeTab}
+          onTab={model.setActiveTab}
+        />
+        <StatusBanner error={model.error} notice={model.notice} />
+        <div
+          id={TAB_PANEL_ID}
+          className="workspace-view"
+          role="tabpanel"
+          aria-labelledby={tabButtonId(model.activeTab)}
+        >
+          <ActiveView model={model} />
+        </div>
+      </main>
+    </div>
+  );
+}
