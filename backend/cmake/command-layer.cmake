@@ -33,4 +33,4 @@ if(TARGET opentaxsolver_stage)
   add_dependencies(quillix-dispatch opentaxsolver_stage)
 endif()
 
-include(${CMAKE_CURRENT_LIST_DIR}/command-layer-tests.cmake OPTIONAL)
+add_subdirectory(tests)

@@ -1,0 +1,154 @@
+#include "dispatch.hpp"
+#include "test_support.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace quillix {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::dispatch;
+using testing::error_message;
+using testing::fake_app;
+using testing::scratch_folder;
+
+TEST(dispatch, names_match_whole_and_case_sensitively) {
+  const fake_app app;
+  for (const char* name :
+       {"Read_template", "READ_TEXT_FILE", "read_templat", "read_templates", "read-template",
+        "write_text_file ", " run_solver", "run_solve", "", "readTemplate"}) {
+    const auto answer = dispatch(app, name, json{{"path", "x"}});
+    EXPECT_FALSE(answer.handled) << name;
+    EXPECT_EQ(answer.answers, 0) << name;
+  }
+}
+
+struct argument_case {
+  const char* command;
+  json args;
+  const char* message;
+};
+
+TEST(dispatch, missing_or_mistyped_arguments_name_the_command_and_the_key) {
+  const argument_case cases[] = {
+      {"read_text_file", json::object(),
+       "invalid args `path` for command `read_text_file`: missing required key path"},
+      {"read_text_file", json(nullptr),
+       "invalid args `path` for command `read_text_file`: missing required key path"},
+      {"write_text_file", json{{"path", "x"}},
+       "invalid args `content` for command `write_text_file`: missing required key content"},
+      {"run_solver", json::object(),
+       "invalid args `otsRoot` for command `run_solver`: missing required key otsRoot"},
+      {"run_solver", json{{"otsRoot", ""}, {"inputFileName", "a"}, {"content", ""}},
+       "invalid args `solverName` for command `run_solver`: missing required key solverName"},
+      {"run_solver", json{{"otsRoot", ""}, {"solverName", "s"}, {"content", ""}},
+       "invalid args `inputFileName` for command `run_solver`: missing required key "
+       "inputFileName"},
+      {"read_template", json{{"otsRoot", "__bundled__"}, {"templatePath", 5}},
+       "invalid args `templatePath` for command `read_template`: expected a string, found number"},
+      {"read_template", json{{"otsRoot", nullptr}, {"templatePath", 5}},
+       "invalid args `otsRoot` for command `read_template`: expected a string, found null"},
+      {"read_text_file", json{{"path", true}},
+       "invalid args `path` for command `read_text_file`: expected a string, found boolean"},
+      {"read_text_file", json{{"path", json::array({"a"})}},
+       "invalid args `path` for command `read_text_file`: expected a string, found array"},
+      {"write_text_file", json{{"path", "x"}, {"content", json::object()}},
+       "invalid args `content` for command `write_text_file`: expected a string, found object"},
+      {"write_text_file", json{{"path", 1.5}, {"content", "x"}},
+       "invalid args `path` for command `write_text_file`: expected a string, found number"},
+  };
+  scratch_folder scratch;
+  const testing::scoped_cwd in_scratch(scratch.path());
+  const fake_app app;
+  for (const auto& c : cases) {
+    const auto answer = dispatch(app, c.command, c.args);
+    EXPECT_EQ(answer.answers, 1);
+    EXPECT_EQ(error_message(answer), c.message) << c.args.dump();
+  }
+  EXPECT_TRUE(testing::list_folder(scratch.path()).empty()) << "no body may have run";
+}
+
+TEST(dispatch, argument_errors_come_before_the_folder_is_resolved) {
+  // A handle that throws when asked shows whether the body touched the folder setting.
+  class throwing_app final : public AppHandle {
+  public:
+    [[nodiscard]] std::optional<fs::path> resource_dir() const override {
+      throw std::runtime_error("resource folder asked for");
+    }
+  };
+  const throwing_app app;
+  EXPECT_EQ(error_message(dispatch(app, "read_template", json{{"otsRoot", ""}})),
+            "invalid args `templatePath` for command `read_template`: missing required key "
+            "templatePath");
+  EXPECT_EQ(error_message(
+                dispatch(app, "read_template", json{{"otsRoot", ""}, {"templatePath", "t.txt"}})),
+            "Unexpected error: resource folder asked for");
+}
+
+TEST(dispatch, results_are_compact_json_in_record_order) {
+  scratch_folder scratch;
+  const std::string file = scratch / "form.txt";
+  testing::write_file(file, "a\"b\\\n\t\x01 \xC3\xA9 \xE2\x82\xAC");
+  const fake_app app;
+
+  const auto read = dispatch(app, "read_text_file", json{{"path", file}, {"extra", 1}});
+  EXPECT_TRUE(read.handled);
+  EXPECT_TRUE(read.ok);
+  EXPECT_EQ(read.answers, 1);
+  EXPECT_EQ(read.json, "{\"content\":\"a\\\"b\\\\\\n\\t\\u0001 \xC3\xA9 \xE2\x82\xAC\"}");
+
+  const auto written =
+      dispatch(app, "write_text_file", json{{"content", ""}, {"path", file}, {"otsRoot", 3}});
+  EXPECT_TRUE(written.ok);
+  EXPECT_EQ(written.json, "{\"path\":" + json(file).dump() + "}");
+}
+
+TEST(dispatch, solver_results_write_absent_values_as_null) {
+  scratch_folder scratch;
+  testing::install_helper("scripted_solver", scratch / "ots/bin/linux/solve");
+  const testing::scoped_env tmpdir("TMPDIR", scratch.path());
+  const fake_app app;
+  const auto failed = dispatch(app, "run_solver",
+                               json{{"content", "say-err bad\nexit 1\n"},
+                                    {"inputFileName", "f.txt"},
+                                    {"solverName", "solve"},
+                                    {"otsRoot", scratch / "ots"}});
+  EXPECT_TRUE(failed.ok) << failed.json;
+  EXPECT_EQ(failed.json, "{\"status_code\":1,\"stdout\":\"\",\"stderr\":\"bad\\n\","
+                         "\"output_path\":null,\"output_text\":null}");
+
+  const auto killed = dispatch(app, "run_solver",
+                               json{{"otsRoot", scratch / "ots"},
+                                    {"solverName", "solve"},
+                                    {"inputFileName", "f.txt"},
+                                    {"content", "say-out hi\nresults r\nkill\n"}});
+  EXPECT_EQ(killed.json, "{\"status_code\":null,\"stdout\":\"hi\\n\",\"stderr\":\"\","
+                         "\"output_path\":" +
+                             json(scratch / "quillix-tax-work/f_out.txt").dump() +
+                             ",\"output_text\":\"r\"}");
+}
+
+TEST(dispatch, failures_answer_one_json_string) {
+  const fake_app app;
+  const auto answer = dispatch(app, "read_text_file", json{{"path", ""}});
+  EXPECT_TRUE(answer.handled);
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.answers, 1);
+  EXPECT_EQ(answer.json, "\"Could not read file : No such file or directory (os error 2)\"");
+}
+
+TEST(dispatch, empty_texts_reach_the_body) {
+  const fake_app app;
+  EXPECT_EQ(error_message(dispatch(app, "run_solver",
+                                   json{{"otsRoot", " missing-ots "},
+                                        {"solverName", ""},
+                                        {"inputFileName", ""},
+                                        {"content", ""}})),
+            "OpenTaxSolver folder does not exist: missing-ots");
+}
+
+} // namespace
+} // namespace quillix

@@ -1,0 +1,99 @@
+#include "test_support.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace quillix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::scratch_folder;
+using testing::write_file;
+
+struct harness_run {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the harness at `program` with `request` on its standard input.
+harness_run run_harness(const std::string& program, const std::string& request) {
+  const scratch_folder io;
+  write_file(io / "request.json", request);
+  const std::string command = "'" + program + "' < '" + (io / "request.json") + "' > '" +
+                              (io / "out") + "' 2> '" + (io / "err") + "'";
+  const int status = std::system(command.c_str());
+  harness_run run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = read_file(io / "out");
+  run.err = read_file(io / "err");
+  return run;
+}
+
+// The folder that a copy of the harness resolves "__bundled__" to, read from the message of a
+// template that does not exist.
+std::string bundled_root_of(const std::string& program) {
+  const auto run = run_harness(
+      program,
+      R"({"command":"read_template","args":{"otsRoot":"__bundled__","templatePath":"absent.txt"}})");
+  const std::string prefix = "err \"Could not read template ";
+  const std::string suffix = "/absent.txt: No such file or directory (os error 2)\"\n";
+  EXPECT_EQ(run.out.rfind(prefix, 0), 0U) << run.out;
+  EXPECT_GE(run.out.size(), prefix.size() + suffix.size()) << run.out;
+  EXPECT_EQ(run.out.substr(run.out.size() - suffix.size()), suffix) << run.out;
+  return run.out.substr(prefix.size(), run.out.size() - prefix.size() - suffix.size());
+}
+
+TEST(harness, prints_one_line_per_request) {
+  scratch_folder scratch;
+  write_file(scratch / "note.txt", "line\n\"quoted\"");
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"command":"read_text_file","args":{"path":")" + (scratch / "note.txt") + R"("}})",
+       "ok {\"content\":\"line\\n\\\"quoted\\\"\"}\n"},
+      {R"({"command":"read_text_file","args":{}})",
+       "err \"invalid args `path` for command `read_text_file`: missing required key path\"\n"},
+      {R"({"command":"read_text_file","args":{"path":""}})",
+       "err \"Could not read file : No such file or directory (os error 2)\"\n"},
+      {R"({"command":"Read_text_file","args":{"path":"x"}})", "unhandled\n"},
+  };
+  for (const auto& [request, line] : cases) {
+    const auto run = run_harness(QUILLIX_HARNESS, request);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, line) << request;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(harness, malformed_requests_exit_with_status_2) {
+  for (const char* request :
+       {"", "{", "[1]", R"({"args":{}})", R"({"command":1,"args":{}})",
+        R"({"command":"read_text_file"})", R"({"command":"read_text_file","args":[]})"}) {
+    const auto run = run_harness(QUILLIX_HARNESS, request);
+    EXPECT_EQ(run.exit_code, 2) << request;
+    EXPECT_EQ(run.out, "") << request;
+    EXPECT_NE(run.err.find("quillix-dispatch: "), std::string::npos) << request;
+  }
+}
+
+TEST(harness, a_lone_copy_falls_back_to_the_source_tree_copy) {
+  scratch_folder scratch;
+  const std::string copy = scratch / "quillix-dispatch";
+  fs::copy_file(QUILLIX_HARNESS, copy);
+  EXPECT_EQ(bundled_root_of(copy), std::string(QUILLIX_SOURCE_ROOT) + "/vendor/opentaxsolver/2025");
+}
+
+TEST(harness, a_copy_finds_the_shipped_copy_beside_it) {
+  scratch_folder scratch;
+  const std::string copy = scratch / "quillix-dispatch";
+  fs::copy_file(QUILLIX_HARNESS, copy);
+  fs::create_directories(scratch / "_up_/vendor/opentaxsolver/2025");
+  EXPECT_EQ(bundled_root_of(copy), scratch / "_up_/vendor/opentaxsolver/2025");
+  fs::create_directories(scratch / "vendor/opentaxsolver/2025");
+  EXPECT_EQ(bundled_root_of(copy), scratch / "vendor/opentaxsolver/2025");
+}
+
+} // namespace
+} // namespace quillix
