@@ -33,6 +33,7 @@ describe("fieldChoices", () => {
     ["", "yes", null],
     ["no", "N/A yes", YES_NO_NA],
     ["ye", "s no", null],
+    ["", "Yes or No or N/A", YES_NO_NA],
   ])("value %j with comment %j gives %j", (value, comment, choices) => {
     expect(fieldChoices(withProbe(value, comment))).toEqual(choices);
   });

@@ -112,7 +112,7 @@ describe("parseTemplate with comments over several lines", () => {
     "{ --- Income --- }",
     "L1   100   { Wages from the W-2,",
     "  including tips",
-    "  { --- not a heading ---",
+    "  { --- not a heading --- } and on {",
     "  and the like }",
     "L2   5",
     "Title: Draft {unfinished",

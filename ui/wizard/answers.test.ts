@@ -41,6 +41,12 @@ describe("loadAnswers", () => {
     ]);
   });
 
+  it("keeps a member named __proto__ as an ordinary answer", () => {
+    const answers = loaded('{"__proto__":"x","taxYear":"2025"}');
+    expect([...answers.keys()]).toEqual(["__proto__", "taxYear"]);
+    expect(stored(answers)).toBe('{"__proto__":"x","taxYear":"2025"}');
+  });
+
   it("keeps the first place and the last value of a repeated member", () => {
     expect([...loaded('{"b":"1","a":"2","b":"3"}')]).toEqual([
       ["b", "3"],
