@@ -65,9 +65,13 @@ TEST(process, a_signal_leaves_no_exit_code) {
 
 TEST(process, descriptors_of_the_parent_are_not_inherited) {
   const solver_setup setup;
-  // Opened without close-on-exec, as a careless library might.
-  const int leaked = ::open("/dev/null", O_RDONLY);
-  ASSERT_GE(leaked, 3);
+  // Opened without close-on-exec, as a careless library might; numbered high so that the
+  // child's own files cannot take the same number.
+  const int opened = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(opened, 0);
+  const int leaked = ::fcntl(opened, F_DUPFD, 100);
+  ::close(opened);
+  ASSERT_GE(leaked, 100);
   const auto ran = setup.run("fd-open " + std::to_string(leaked) + "\nfd-open 2\n");
   ::close(leaked);
   ASSERT_TRUE(ran) << ran.error();
