@@ -13,9 +13,14 @@ run_dir="$(mktemp -d "${TMPDIR:-/tmp}/quillix-e2e.XXXXXX")"
 xvfb_pid=""
 driver_pid=""
 cleanup() {
-  [ -n "$driver_pid" ] && kill "$driver_pid" 2>/dev/null && wait "$driver_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  local status=$?
+  set +e
+  for pid in $driver_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
   rm -rf "$run_dir"
+  exit "$status"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -31,7 +36,7 @@ wait_for() {
 }
 
 # Xvfb picks a free display number itself and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$run_dir/display" 2>"$run_dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$run_dir/display" >"$run_dir/xvfb.log" 2>&1 &
 xvfb_pid=$!
 wait_for "[ -s '$run_dir/display' ]" 100 || { echo "e2e: Xvfb did not start" >&2; cat "$run_dir/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$run_dir/display")"

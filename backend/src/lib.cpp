@@ -1,0 +1,63 @@
+#include "lib.hpp"
+
+#include "dispatch.hpp"
+#include "shell/shell.hpp"
+
+#ifndef QUILLIX_DEV_SERVER
+#include "shell/embedded_assets.hpp"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace quillix {
+namespace {
+
+// Commands find the shipped OpenTaxSolver folder beside the program file.
+class ProgramHandle final : public AppHandle {
+public:
+  [[nodiscard]] std::optional<std::filesystem::path> resource_dir() const override {
+    return shell::program_folder();
+  }
+};
+
+shell::ShellConfig application_config(const AppHandle& app) {
+  shell::ShellConfig config;
+  config.label = "main";
+  config.title = "Quillix";
+  config.width = 1280;
+  config.height = 860;
+  config.min_width = 960;
+  config.min_height = 680;
+  config.icon_rgba = 0x146C63FF;
+  config.icon_size = 32;
+  config.handler = [&app](std::string_view command, const nlohmann::json& args,
+                          const Responder& respond) {
+    return dispatch_command(app, command, args, respond);
+  };
+#ifdef QUILLIX_DEV_SERVER
+  config.page = std::string("http://127.0.0.1:1420/");
+#else
+  config.page = shell::embedded_assets();
+#endif
+#ifdef QUILLIX_AUTOMATION
+  config.automation = shell::automation_requested();
+#endif
+  return config;
+}
+
+} // namespace
+
+void run_application() {
+  static const ProgramHandle app;
+  const shell::ShellConfig config = application_config(app);
+  const auto ran = shell::run_shell(config);
+  if (!ran) {
+    std::fprintf(stderr, "error while running Quillix: %s\n", ran.error().c_str());
+    std::exit(EXIT_FAILURE);
+  }
+  std::exit(EXIT_SUCCESS);
+}
+
+} // namespace quillix

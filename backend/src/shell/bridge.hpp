@@ -1,0 +1,43 @@
+#pragma once
+
+#include "dispatch.hpp"
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace quillix::shell {
+
+// Serves one command request; returns false, without answering, for an unknown command name.
+using RequestHandler = std::function<bool(std::string_view command, const nlohmann::json& args,
+                                          const Responder& respond)>;
+
+// What the page's promise settles with: ok with a JSON value text, or not ok with the error text.
+struct BridgeAnswer {
+  bool ok = false;
+  std::string payload;
+
+  friend bool operator==(const BridgeAnswer&, const BridgeAnswer&) = default;
+};
+
+// Answers one message {command, args} that the page posted, as JSON text.
+[[nodiscard]] BridgeAnswer answer_bridge_message(std::string_view message_json,
+                                                 const RequestHandler& handler);
+
+// Whether `uri` lies within `origin` (a scheme, host and port ending with "/").
+[[nodiscard]] bool is_app_uri(std::string_view uri, std::string_view origin);
+
+enum class NavigationVerdict { allow, open_externally, ignore };
+
+// What to do with a navigation to `uri`; `user_clicked` marks a link the user clicked.
+[[nodiscard]] NavigationVerdict judge_navigation(std::string_view uri, std::string_view origin,
+                                                 bool user_clicked);
+
+// The page script, run at document start, that defines window.quillix.invoke(command, args).
+extern const std::string_view bridge_page_script;
+
+// The name the page's script message handler is registered under.
+inline constexpr std::string_view bridge_handler_name = "quillix";
+
+} // namespace quillix::shell

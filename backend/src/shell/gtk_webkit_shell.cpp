@@ -1,0 +1,318 @@
+// The shell on Linux: a GTK 3 window holding a WebKitGTK view.
+#include "shell/shell.hpp"
+
+#include <gtk/gtk.h>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <webkit2/webkit2.h>
+
+namespace quillix::shell {
+namespace {
+
+// The one running shell: GTK calls back into it through plain functions.
+struct Shell {
+  const ShellConfig* config = nullptr;
+  std::string origin;
+  std::string start_uri;
+  WebKitWebContext* context = nullptr;
+  GtkWidget* window = nullptr;
+  bool page_loaded = false;
+  std::string failure;
+};
+
+Shell shell;
+
+template <typename T> struct GFree {
+  void operator()(T* pointer) const { g_free(pointer); }
+};
+using GString = std::unique_ptr<char, GFree<char>>;
+
+void finish_with_error(WebKitURISchemeRequest* request, GQuark domain, int code,
+                       const std::string& text) {
+  GError* error = g_error_new_literal(domain, code, text.c_str());
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+void serve_asset(WebKitURISchemeRequest* request, gpointer /*unused*/) {
+  const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+  const auto* table = std::get_if<AssetTable>(&shell.config->page);
+  const Asset* asset = table != nullptr && is_app_uri(uri, shell.origin)
+                           ? find_asset(*table, webkit_uri_scheme_request_get_path(request))
+                           : nullptr;
+  if (asset == nullptr) {
+    finish_with_error(request, G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
+    return;
+  }
+  auto served = decompress_asset(*asset);
+  if (!served) {
+    finish_with_error(request, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, served.error());
+    return;
+  }
+  auto* body = new std::string(std::move(*served));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+      body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  const std::string mime_type(asset->mime_type);
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response, mime_type.c_str());
+  // Without the header, fetch() in the page sees no content type.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", mime_type.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+gboolean on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* message,
+                           WebKitScriptMessageReply* reply, gpointer view) {
+  // The message carries no origin: only the app's own page may run commands.
+  const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view));
+  if (uri == nullptr || !is_app_uri(uri, shell.origin)) {
+    webkit_script_message_reply_return_error_message(
+        reply, "Commands are accepted only from the app's own page.");
+    return TRUE;
+  }
+  const GString json(jsc_value_to_json(message, 0));
+  const BridgeAnswer answer =
+      answer_bridge_message(json ? std::string_view(json.get()) : "", shell.config->handler);
+  if (!answer.ok) {
+    webkit_script_message_reply_return_error_message(reply, answer.payload.c_str());
+    return TRUE;
+  }
+  JSCValue* value = jsc_value_new_from_json(jsc_value_get_context(message), answer.payload.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
+  return TRUE;
+}
+
+void open_in_browser(const char* uri) {
+  // Only the address is handed over, so the browser gets no referrer. A failure to open it has
+  // nowhere to be shown and is dropped.
+  GError* error = nullptr;
+  if (!g_app_info_launch_default_for_uri(uri, nullptr, &error)) {
+    g_clear_error(&error);
+  }
+}
+
+gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer /*unused*/) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const bool clicked =
+      webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+      webkit_navigation_action_is_user_gesture(action);
+  switch (judge_navigation(uri != nullptr ? uri : "", shell.origin, clicked)) {
+  case NavigationVerdict::allow:
+    // The window never opens a second one, even for the app's own pages.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      webkit_policy_decision_use(decision);
+    } else {
+      webkit_policy_decision_ignore(decision);
+    }
+    return TRUE;
+  case NavigationVerdict::open_externally:
+    open_in_browser(uri);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  case NavigationVerdict::ignore:
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+GtkWidget* on_create(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/,
+                     gpointer /*unused*/) {
+  return nullptr;
+}
+
+void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer /*unused*/) {
+  if (event == WEBKIT_LOAD_FINISHED) {
+    shell.page_loaded = true;
+  }
+}
+
+void on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason reason,
+                               gpointer /*unused*/) {
+  if (shell.page_loaded) {
+    return;
+  }
+  shell.failure = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                      ? "the web view's process ran out of memory while starting"
+                      : "the web view's process ended while starting";
+  gtk_main_quit();
+}
+
+WebKitWebView* create_view(bool automation) {
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const std::string script_source(bridge_page_script);
+  WebKitUserScript* script =
+      webkit_user_script_new(script_source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context,
+                                            "user-content-manager", content,
+                                            "is-controlled-by-automation", automation, nullptr));
+  g_object_unref(content);
+
+  const std::string handler_name(bridge_handler_name);
+  const std::string signal = "script-message-with-reply-received::" + handler_name;
+  g_signal_connect(content, signal.c_str(), G_CALLBACK(on_script_message), view);
+  webkit_user_content_manager_register_script_message_handler_with_reply(
+      content, handler_name.c_str(), nullptr);
+
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
+  return view;
+}
+
+void open_window(WebKitWebView* view) {
+  const ShellConfig& config = *shell.config;
+  shell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(shell.window);
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_role(window, config.label.c_str());
+  gtk_window_set_default_size(window, config.width, config.height);
+  GdkGeometry hints{};
+  hints.min_width = config.min_width;
+  hints.min_height = config.min_height;
+  gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+
+  GdkPixbuf* icon = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, config.icon_size, config.icon_size);
+  gdk_pixbuf_fill(icon, config.icon_rgba);
+  gtk_window_set_icon(window, icon);
+  g_object_unref(icon);
+
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  // The page (or an automation session) closing the view closes the window.
+  g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
+  gtk_widget_show_all(shell.window);
+  gtk_widget_grab_focus(GTK_WIDGET(view));
+  webkit_web_view_load_uri(view, shell.start_uri.c_str());
+}
+
+#ifdef QUILLIX_AUTOMATION
+WebKitWebView* on_create_automation_view(WebKitAutomationSession* /*session*/,
+                                         gpointer /*unused*/) {
+  if (shell.window != nullptr) {
+    return nullptr; // one window only
+  }
+  WebKitWebView* view = create_view(true);
+  open_window(view);
+  return view;
+}
+
+void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSession* session,
+                           gpointer /*unused*/) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "Quillix");
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_automation_view), nullptr);
+}
+#endif
+
+WebKitWebContext* create_context() {
+  const GString data_dir(g_build_filename(g_get_user_data_dir(), "quillix", nullptr));
+  const GString cache_dir(g_build_filename(g_get_user_cache_dir(), "quillix", nullptr));
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  webkit_web_context_set_sandbox_enabled(context, TRUE);
+  if (std::holds_alternative<AssetTable>(shell.config->page)) {
+    webkit_web_context_register_uri_scheme(context, "quillix", serve_asset, nullptr, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, "quillix");
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "quillix");
+  }
+  return context;
+}
+
+} // namespace
+
+tl::expected<void, std::string> run_shell(const ShellConfig& config) {
+  // WebKit opens an inspector port for anyone who sets this; only test builds may keep it.
+  if (!config.automation) {
+    g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+  }
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = gdk_get_display_arg_name();
+    if (display == nullptr || *display == '\0') {
+      display = g_getenv("DISPLAY");
+    }
+    return tl::make_unexpected(display != nullptr && *display != '\0'
+                                   ? "cannot open display " + std::string(display)
+                                   : std::string("cannot open a display: none is set"));
+  }
+  shell.config = &config;
+  if (const auto* server = std::get_if<std::string>(&config.page)) {
+    shell.origin = *server;
+    shell.start_uri = *server;
+  } else {
+    shell.origin = embedded_origin;
+    shell.start_uri = std::string(embedded_origin) + "index.html";
+  }
+  shell.context = create_context();
+
+#ifdef QUILLIX_AUTOMATION
+  if (config.automation) {
+    // The driver asks for the window once its session is set up.
+    webkit_web_context_set_automation_allowed(shell.context, TRUE);
+    g_signal_connect(shell.context, "automation-started", G_CALLBACK(on_automation_started),
+                     nullptr);
+  } else {
+    open_window(create_view(false));
+  }
+#else
+  open_window(create_view(false));
+#endif
+
+  gtk_main();
+  if (!shell.failure.empty()) {
+    return tl::make_unexpected(shell.failure);
+  }
+  return {};
+}
+
+#ifdef QUILLIX_AUTOMATION
+namespace {
+bool automation = false;
+} // namespace
+
+void request_automation() {
+  automation = true;
+}
+
+bool automation_requested() {
+  return automation;
+}
+#endif
+
+std::optional<std::filesystem::path> program_folder() {
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    return std::nullopt;
+  }
+  return program.parent_path();
+}
+
+} // namespace quillix::shell

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shell/assets.hpp"
+#include "shell/bridge.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+#include <variant>
+
+namespace quillix::shell {
+
+// The origin the embedded page is served from.
+inline constexpr std::string_view embedded_origin = "quillix://localhost/";
+
+// Everything the shell needs to open the one window and serve its page.
+struct ShellConfig {
+  std::string label;
+  std::string title;
+  int width = 0;
+  int height = 0;
+  int min_width = 0;
+  int min_height = 0;
+  std::uint32_t icon_rgba = 0; // colour of the square window icon, 0xRRGGBBAA
+  int icon_size = 32;
+  // The embedded page, served at embedded_origin, or the address of a development server
+  // (an origin ending with "/").
+  std::variant<AssetTable, std::string> page;
+  RequestHandler handler;
+  // Lets a WebDriver session create and drive the window (test builds only).
+  bool automation = false;
+};
+
+// Opens the window and runs the event loop on the calling thread until the window closes; an
+// error when the toolkit or the web view cannot start.
+[[nodiscard]] tl::expected<void, std::string> run_shell(const ShellConfig& config);
+
+#ifdef QUILLIX_AUTOMATION
+// Marks this run as driven by WebDriver (the program's "--automation" argument).
+void request_automation();
+[[nodiscard]] bool automation_requested();
+#endif
+
+// The folder holding the program file, where packaging puts the app's resources.
+[[nodiscard]] std::optional<std::filesystem::path> program_folder();
+
+} // namespace quillix::shell
