@@ -62,3 +62,7 @@ target_compile_definitions(quillix_shell_tests
                            PRIVATE QUILLIX_PROGRAM="$<TARGET_FILE:quillix>")
 add_dependencies(quillix_shell_tests quillix)
 gtest_discover_tests(quillix_shell_tests)
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME icons_are_current COMMAND Python3::Interpreter
+                                        "${PROJECT_SOURCE_DIR}/scripts/make-icons.py" --check)
