@@ -1,6 +1,15 @@
 // The real program's window, embedded page, command bridge, storage and navigation rules.
-import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, writeFileSync, chmodSync, existsSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { connect, createServer } from "node:net";
+import {
+  chmodSync,
+  existsSync,
+  mkdirSync,
+  readFileSync,
+  readdirSync,
+  readlinkSync,
+  writeFileSync,
+} from "node:fs";
 import { dirname, join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -57,6 +66,42 @@ async function waitFor(check: () => boolean, ms: number): Promise<boolean> {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
   return check();
+}
+
+// Process ids of running copies of the program.
+function programPids(): number[] {
+  return readdirSync("/proc")
+    .filter((entry) => /^\d+$/.test(entry))
+    .filter((entry) => {
+      try {
+        return readlinkSync(`/proc/${entry}/exe`) === env.program;
+      } catch {
+        return false;
+      }
+    })
+    .map(Number);
+}
+
+function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      server.close(() => resolve(typeof address === "object" && address ? address.port : 0));
+    });
+  });
+}
+
+function canConnect(port: number): Promise<boolean> {
+  return new Promise((resolve) => {
+    const socket = connect(port, "127.0.0.1");
+    socket.on("connect", () => {
+      socket.destroy();
+      resolve(true);
+    });
+    socket.on("error", () => resolve(false));
+  });
 }
 
 let driver: WebDriver;
@@ -249,9 +294,42 @@ describe("storage", () => {
   it("keeps a stored value across a restart", async () => {
     const value = `kept-${Date.now()}`;
     await driver.executeScript("localStorage.setItem('quillix.e2e.v1', arguments[0])", value);
+    const before = programPids();
+    expect(before.length).toBe(1);
     driver = await restartApp(driver);
+    // Closing the window ended the first program.
+    expect(await waitFor(() => programPids().every((pid) => !before.includes(pid)), 10_000)).toBe(
+      true,
+    );
     expect(await driver.getCurrentUrl()).toMatch(new RegExp(`^${appOrigin}`));
     expect(await driver.executeScript("return localStorage.getItem('quillix.e2e.v1')")).toBe(value);
     expect(existsSync(join(env.dataHome, "quillix"))).toBe(true);
+  });
+});
+
+describe("inspector", () => {
+  it("opens no inspector port outside automation, even when asked to", async () => {
+    const port = await freePort();
+    const home = join(env.scratchDir, "inspector-run");
+    const child = spawn(env.program, [], {
+      env: {
+        ...process.env,
+        WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${port}`,
+        XDG_DATA_HOME: join(home, "data"),
+        XDG_CACHE_HOME: join(home, "cache"),
+      },
+      stdio: "ignore",
+    });
+    try {
+      execFileSync("xdotool", ["search", "--sync", "--onlyvisible", "--pid", String(child.pid)], {
+        timeout: 20_000,
+      });
+      // WebKit opens the port while it starts; give it ample time to have done so.
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      expect(child.exitCode).toBeNull();
+      expect(await canConnect(port)).toBe(false);
+    } finally {
+      child.kill();
+    }
   });
 });
