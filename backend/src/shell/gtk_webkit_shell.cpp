@@ -21,7 +21,7 @@ struct Shell {
   std::string failure;
 };
 
-Shell shell;
+Shell running;
 
 template <typename T> struct GFree {
   void operator()(T* pointer) const { g_free(pointer); }
@@ -37,8 +37,8 @@ void finish_with_error(WebKitURISchemeRequest* request, GQuark domain, int code,
 
 void serve_asset(WebKitURISchemeRequest* request, gpointer /*unused*/) {
   const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
-  const auto* table = std::get_if<AssetTable>(&shell.config->page);
-  const Asset* asset = table != nullptr && is_app_uri(uri, shell.origin)
+  const auto* table = std::get_if<AssetTable>(&running.config->page);
+  const Asset* asset = table != nullptr && is_app_uri(uri, running.origin)
                            ? find_asset(*table, webkit_uri_scheme_request_get_path(request))
                            : nullptr;
   if (asset == nullptr) {
@@ -74,19 +74,23 @@ gboolean on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* mess
                            WebKitScriptMessageReply* reply, gpointer view) {
   // The message carries no origin: only the app's own page may run commands.
   const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view));
-  if (uri == nullptr || !is_app_uri(uri, shell.origin)) {
+  if (uri == nullptr || !is_app_uri(uri, running.origin)) {
     webkit_script_message_reply_return_error_message(
         reply, "Commands are accepted only from the app's own page.");
     return TRUE;
   }
   const GString json(jsc_value_to_json(message, 0));
   const BridgeAnswer answer =
-      answer_bridge_message(json ? std::string_view(json.get()) : "", shell.config->handler);
+      answer_bridge_message(json ? std::string_view(json.get()) : "", running.config->handler);
   if (!answer.ok) {
     webkit_script_message_reply_return_error_message(reply, answer.payload.c_str());
     return TRUE;
   }
   JSCValue* value = jsc_value_new_from_json(jsc_value_get_context(message), answer.payload.c_str());
+  if (value == nullptr) {
+    webkit_script_message_reply_return_error_message(reply, "The command's answer is not JSON.");
+    return TRUE;
+  }
   webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
   return TRUE;
@@ -113,7 +117,7 @@ gboolean on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decisio
   const bool clicked =
       webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
       webkit_navigation_action_is_user_gesture(action);
-  switch (judge_navigation(uri != nullptr ? uri : "", shell.origin, clicked)) {
+  switch (judge_navigation(uri != nullptr ? uri : "", running.origin, clicked)) {
   case NavigationVerdict::allow:
     // The window never opens a second one, even for the app's own pages.
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
@@ -140,18 +144,18 @@ GtkWidget* on_create(WebKitWebView* /*view*/, WebKitNavigationAction* /*action*/
 
 void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer /*unused*/) {
   if (event == WEBKIT_LOAD_FINISHED) {
-    shell.page_loaded = true;
+    running.page_loaded = true;
   }
 }
 
 void on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason reason,
                                gpointer /*unused*/) {
-  if (shell.page_loaded) {
+  if (running.page_loaded) {
     return;
   }
-  shell.failure = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                      ? "the web view's process ran out of memory while starting"
-                      : "the web view's process ended while starting";
+  running.failure = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                        ? "the web view's process ran out of memory while starting"
+                        : "the web view's process ended while starting";
   gtk_main_quit();
 }
 
@@ -164,7 +168,7 @@ WebKitWebView* create_view(bool automation) {
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", shell.context,
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", running.context,
                                             "user-content-manager", content,
                                             "is-controlled-by-automation", automation, nullptr));
   g_object_unref(content);
@@ -183,9 +187,9 @@ WebKitWebView* create_view(bool automation) {
 }
 
 void open_window(WebKitWebView* view) {
-  const ShellConfig& config = *shell.config;
-  shell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  GtkWindow* window = GTK_WINDOW(shell.window);
+  const ShellConfig& config = *running.config;
+  running.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(running.window);
   gtk_window_set_title(window, config.title.c_str());
   gtk_window_set_role(window, config.label.c_str());
   gtk_window_set_default_size(window, config.width, config.height);
@@ -203,15 +207,15 @@ void open_window(WebKitWebView* view) {
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   // The page (or an automation session) closing the view closes the window.
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
-  gtk_widget_show_all(shell.window);
+  gtk_widget_show_all(running.window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
-  webkit_web_view_load_uri(view, shell.start_uri.c_str());
+  webkit_web_view_load_uri(view, running.start_uri.c_str());
 }
 
 #ifdef QUILLIX_AUTOMATION
 WebKitWebView* on_create_automation_view(WebKitAutomationSession* /*session*/,
                                          gpointer /*unused*/) {
-  if (shell.window != nullptr) {
+  if (running.window != nullptr) {
     return nullptr; // one window only
   }
   WebKitWebView* view = create_view(true);
@@ -237,7 +241,7 @@ WebKitWebContext* create_context() {
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_sandbox_enabled(context, TRUE);
-  if (std::holds_alternative<AssetTable>(shell.config->page)) {
+  if (std::holds_alternative<AssetTable>(running.config->page)) {
     webkit_web_context_register_uri_scheme(context, "quillix", serve_asset, nullptr, nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, "quillix");
@@ -262,21 +266,21 @@ tl::expected<void, std::string> run_shell(const ShellConfig& config) {
                                    ? "cannot open display " + std::string(display)
                                    : std::string("cannot open a display: none is set"));
   }
-  shell.config = &config;
+  running.config = &config;
   if (const auto* server = std::get_if<std::string>(&config.page)) {
-    shell.origin = *server;
-    shell.start_uri = *server;
+    running.origin = *server;
+    running.start_uri = *server;
   } else {
-    shell.origin = embedded_origin;
-    shell.start_uri = std::string(embedded_origin) + "index.html";
+    running.origin = embedded_origin;
+    running.start_uri = std::string(embedded_origin) + "index.html";
   }
-  shell.context = create_context();
+  running.context = create_context();
 
 #ifdef QUILLIX_AUTOMATION
   if (config.automation) {
     // The driver asks for the window once its session is set up.
-    webkit_web_context_set_automation_allowed(shell.context, TRUE);
-    g_signal_connect(shell.context, "automation-started", G_CALLBACK(on_automation_started),
+    webkit_web_context_set_automation_allowed(running.context, TRUE);
+    g_signal_connect(running.context, "automation-started", G_CALLBACK(on_automation_started),
                      nullptr);
   } else {
     open_window(create_view(false));
@@ -286,8 +290,8 @@ tl::expected<void, std::string> run_shell(const ShellConfig& config) {
 #endif
 
   gtk_main();
-  if (!shell.failure.empty()) {
-    return tl::make_unexpected(shell.failure);
+  if (!running.failure.empty()) {
+    return tl::make_unexpected(running.failure);
   }
   return {};
 }
