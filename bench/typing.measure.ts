@@ -1,0 +1,51 @@
+// Typing speed in the real web view: keystrokes are dispatched inside the page and each is timed
+// from the input event to the frame after it, so the driver's round trips do not count.
+
+/** A template of `fieldCount` text fields in sections of 50, far larger than any real form. */
+export function generatedTemplate(fieldCount: number): string {
+  const lines = ["Title: Generated typing benchmark"];
+  for (let index = 0; index < fieldCount; index += 1) {
+    if (index % 50 === 0) lines.push(`{ --- Section ${index / 50 + 1} --- }`);
+    lines.push(`Amount_${index}    ${index}    ; { amount number ${index} }`);
+  }
+  return `${lines.join("\n")}\n`;
+}
+
+/**
+ * Page script: types `arguments[1]` keystrokes into the text box of the field card labelled
+ * `arguments[0]` (the first text field when null) and calls the driver's callback with the
+ * milliseconds each took, from the input event to the next frame (`times`) and to the end of the
+ * page's own work on it (`work`).
+ */
+export const TYPE_IN_PAGE = `
+  const [label, count, done] = arguments;
+  const cards = [...document.querySelectorAll(".tax-field")].filter((card) => card.querySelector("input"));
+  const card = label === null ? cards[0] : cards.find((c) => c.querySelector("label").textContent === label);
+  const box = card.querySelector("input");
+  const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+  const nextFrame = () => new Promise((resolve) =>
+    requestAnimationFrame(() => setTimeout(resolve, 0)));
+  (async () => {
+    const times = [];
+    const work = [];
+    for (let i = 0; i < count; i += 1) {
+      const start = performance.now();
+      setValue.call(box, box.value + String(i % 10));
+      box.dispatchEvent(new Event("input", { bubbles: true }));
+      // React renders a typed change in a microtask queued during the event, so this one runs after it.
+      await Promise.resolve();
+      work.push(performance.now() - start);
+      await nextFrame();
+      times.push(performance.now() - start);
+    }
+    done({ times, work, value: box.value });
+  })().catch((error) => done({ error: String(error) }));
+`;
+
+/** Median, 95th percentile and worst time of a run, in milliseconds. */
+export function summarize(times: readonly number[]): { median: number; p95: number; max: number } {
+  const sorted = [...times].sort((a, b) => a - b);
+  const at = (share: number) =>
+    sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))] ?? NaN;
+  return { median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] ?? NaN };
+}
