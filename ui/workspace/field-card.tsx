@@ -51,12 +51,9 @@ function FieldCardView({ field, onChange }: FieldCardProps) {
   );
 }
 
-// Every parse makes new field objects; comparing their members keeps unchanged cards untouched.
-function sameCard(before: FieldCardProps, after: FieldCardProps): boolean {
-  const a = before.field;
-  const b = after.field;
+/** Whether two parses gave the same field: every parse makes new objects, so compare members. */
+export function sameField(a: TemplateField, b: TemplateField): boolean {
   return (
-    before.onChange === after.onChange &&
     a.id === b.id &&
     a.key === b.key &&
     a.label === b.label &&
@@ -68,6 +65,10 @@ function sameCard(before: FieldCardProps, after: FieldCardProps): boolean {
     a.separator === b.separator &&
     a.suffix === b.suffix
   );
+}
+
+function sameCard(before: FieldCardProps, after: FieldCardProps): boolean {
+  return before.onChange === after.onChange && sameField(before.field, after.field);
 }
 
 /** A field card that re-renders only when its own field changed. */

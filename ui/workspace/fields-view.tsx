@@ -1,7 +1,7 @@
 import { useId, useMemo } from "react";
 
 import { filterFields, groupFieldsBySection, parseTemplate, type TemplateField } from "../template";
-import { FieldCard } from "./field-card";
+import { FieldSection } from "./field-section";
 import { fieldCountText } from "./workspace-text";
 
 interface FieldsViewProps {
@@ -37,18 +37,12 @@ export function FieldsView({ templateText, searchText, onSearch, onFieldChange }
       </div>
       <div className="section-list">
         {groups.map((group, index) => (
-          <section
+          <FieldSection
             key={group.section}
-            className="field-section"
-            aria-labelledby={`${searchId}-section-${index}`}
-          >
-            <h3 id={`${searchId}-section-${index}`}>{group.section}</h3>
-            <div className="field-grid">
-              {group.fields.map((field) => (
-                <FieldCard key={field.id} field={field} onChange={onFieldChange} />
-              ))}
-            </div>
-          </section>
+            group={group}
+            headingId={`${searchId}-section-${index}`}
+            onFieldChange={onFieldChange}
+          />
         ))}
       </div>
     </div>
