@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
-import { screen, within } from "@testing-library/react";
+import { render, screen, within } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 
 import { renderWorkspace } from "../test/render-workspace";
 import { ANSWERS_KEY } from "../wizard";
+import { WizardView } from "./wizard-view";
 
 function stepButtons(): HTMLElement[] {
   return within(screen.getByRole("navigation", { name: "Tax filing steps" })).getAllByRole(
@@ -181,5 +182,23 @@ describe("filing wizard", () => {
       expect(link).toHaveAttribute("target", "_blank");
       expect(link.getAttribute("rel")?.split(" ").sort()).toEqual(["noopener", "noreferrer"]);
     }
+  });
+
+  it.each([-1, 7, 40])("shows step 1 for the out-of-range index %s", (index) => {
+    const steps: number[] = [];
+    render(
+      <WizardView
+        stepIndex={index}
+        answers={new Map()}
+        onAnswer={() => undefined}
+        onStep={(next) => steps.push(next)}
+      />,
+    );
+    expect(
+      screen.getByRole("heading", { level: 3, name: "Check your filing situation" }),
+    ).toBeInTheDocument();
+    expect(stepButtons()[0]).toHaveAttribute("aria-current", "step");
+    screen.getByRole("button", { name: "Next" }).click();
+    expect(steps).toEqual([1]);
   });
 });
