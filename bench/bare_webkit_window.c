@@ -32,7 +32,8 @@ static WebKitWebView* create_view(gboolean automation) {
 static WebKitWebView* on_create_web_view(WebKitAutomationSession* session, gpointer data) {
   (void)session;
   (void)data;
-  if (window != NULL) return NULL;
+  if (window != NULL)
+    return NULL;
   WebKitWebView* view = create_view(TRUE);
   open_window(view);
   return view;
