@@ -16,7 +16,7 @@ const viewImports = [
 ];
 
 export default tseslint.config(
-  { ignores: ["dist", "build*", "node_modules", "vendor", "docs"] },
+  { ignores: ["dist", "build*", "node_modules", "vendor", "docs", ".cache"] },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {

@@ -3,7 +3,7 @@
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-bash "$repo_dir/scripts/prepare.sh"
+source "$repo_dir/scripts/prepare.sh"
 bash "$repo_dir/scripts/cmake-build.sh" "$repo_dir/build"
 
 program="$repo_dir/build/app/quillix"

@@ -8,7 +8,7 @@ cd "$repo_dir"
 step() { printf '\n=== %s\n' "$*"; }
 
 step "Set-up"
-bash scripts/prepare.sh
+source scripts/prepare.sh
 
 step "Format"
 bash scripts/format-check.sh
