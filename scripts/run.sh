@@ -4,7 +4,9 @@ set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 source "$repo_dir/scripts/prepare.sh"
-bash "$repo_dir/scripts/cmake-build.sh" "$repo_dir/build"
+# Only the program and what it ships with; the tests are built by test.sh.
+cmake -S "$repo_dir" -B "$repo_dir/build" -G Ninja >/dev/null
+cmake --build "$repo_dir/build" --target quillix --parallel "$(nproc)"
 
 program="$repo_dir/build/app/quillix"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

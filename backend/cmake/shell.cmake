@@ -53,6 +53,10 @@ target_compile_definitions(
   quillix PRIVATE $<$<BOOL:${QUILLIX_AUTOMATION}>:QUILLIX_AUTOMATION>
                   $<$<BOOL:${QUILLIX_DEV_SERVER}>:QUILLIX_DEV_SERVER>)
 set_target_properties(quillix PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QUILLIX_APP_DIR}")
+# The program finds the shipped OpenTaxSolver folder beside itself.
+if(TARGET opentaxsolver_stage)
+  add_dependencies(quillix opentaxsolver_stage)
+endif()
 
 add_executable(quillix_shell_tests tests/shell/assets_test.cpp tests/shell/bridge_test.cpp
                                    tests/shell/startup_test.cpp)
