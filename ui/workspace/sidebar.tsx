@@ -1,4 +1,12 @@
-import { Calculator, FileInput, FileOutput, Play, RefreshCw, Save } from "lucide-react";
+import {
+  Calculator,
+  FileInput,
+  FileOutput,
+  Play,
+  RefreshCw,
+  Save,
+  type LucideIcon,
+} from "lucide-react";
 import { useId } from "react";
 
 import { formsInCategory, type FormCategory } from "../catalog";
@@ -34,6 +42,35 @@ function TextBox({ label, value, onChange, note }: TextBoxProps) {
         </p>
       )}
     </div>
+  );
+}
+
+interface ActionButtonProps {
+  icon: LucideIcon;
+  label: string;
+  disabled: boolean;
+  onClick(): void;
+  primary?: boolean;
+}
+
+/** One of the sidebar's four action buttons, its icon before its text. */
+function ActionButton({
+  icon: Icon,
+  label,
+  disabled,
+  onClick,
+  primary = false,
+}: ActionButtonProps) {
+  return (
+    <button
+      type="button"
+      className={`button ${primary ? "button--primary" : "button--secondary"}`}
+      disabled={disabled}
+      onClick={onClick}
+    >
+      <Icon size={17} strokeWidth={2} aria-hidden="true" />
+      {label}
+    </button>
   );
 }
 
@@ -77,39 +114,30 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         </select>
       </div>
 
-      <button
-        type="button"
-        className="button button--secondary"
+      <ActionButton
+        icon={RefreshCw}
+        label="Blank template"
         disabled={busy}
         onClick={model.loadBlankTemplate}
-      >
-        <RefreshCw size={17} strokeWidth={2} aria-hidden="true" />
-        Blank template
-      </button>
+      />
 
       <hr className="divider" />
 
       <TextBox label="Load path" value={model.loadPath} onChange={model.setLoadPath} />
-      <button
-        type="button"
-        className="button button--secondary"
+      <ActionButton
+        icon={FileInput}
+        label="Load file"
         disabled={busy || model.loadPath.length === 0}
         onClick={model.loadFile}
-      >
-        <FileInput size={17} strokeWidth={2} aria-hidden="true" />
-        Load file
-      </button>
+      />
 
       <TextBox label="Save path" value={model.savePath} onChange={model.setSavePath} />
-      <button
-        type="button"
-        className="button button--secondary"
+      <ActionButton
+        icon={Save}
+        label="Save file"
         disabled={busy || model.savePath.length === 0}
         onClick={model.saveFile}
-      >
-        <Save size={17} strokeWidth={2} aria-hidden="true" />
-        Save file
-      </button>
+      />
 
       <hr className="divider" />
 
@@ -118,15 +146,13 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         value={model.inputFileName}
         onChange={model.setInputFileName}
       />
-      <button
-        type="button"
-        className="button button--primary"
+      <ActionButton
+        icon={Play}
+        label="Compute tax"
         disabled={busy || model.templateText.length === 0}
         onClick={model.computeTax}
-      >
-        <Play size={17} strokeWidth={2} aria-hidden="true" />
-        Compute tax
-      </button>
+        primary
+      />
 
       <p className="sidebar-note">
         <FileOutput className="icon--accent" size={18} strokeWidth={2} aria-hidden="true" />
