@@ -17,6 +17,7 @@ add_library(quillix_commands STATIC
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/program_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/temp_dir.${QUILLIX_PLATFORM_SUFFIX}.cpp)
 target_include_directories(quillix_commands PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(quillix_commands PUBLIC nlohmann_json::nlohmann_json)

@@ -1,6 +1,7 @@
 #include "lib.hpp"
 
 #include "dispatch.hpp"
+#include "program_folder_app.hpp"
 #include "shell/shell.hpp"
 
 #ifndef QUILLIX_DEV_SERVER
@@ -13,14 +14,6 @@
 
 namespace quillix {
 namespace {
-
-// Commands find the shipped OpenTaxSolver folder beside the program file.
-class ProgramHandle final : public AppHandle {
-public:
-  [[nodiscard]] std::optional<std::filesystem::path> resource_dir() const override {
-    return shell::program_folder();
-  }
-};
 
 shell::ShellConfig application_config(const AppHandle& app) {
   shell::ShellConfig config;
@@ -50,7 +43,8 @@ shell::ShellConfig application_config(const AppHandle& app) {
 } // namespace
 
 void run_application() {
-  static const ProgramHandle app;
+  // Commands find the shipped OpenTaxSolver folder beside the program file.
+  static const ProgramFolderApp app;
   const shell::ShellConfig config = application_config(app);
   const auto ran = shell::run_shell(config);
   if (!ran) {

@@ -6,8 +6,8 @@
 // Prints one line: "ok " and the result record, "err " and the message as a JSON string, or
 // "unhandled" when the name is none of the commands. Malformed input exits with status 2.
 
-#include "app_handle.hpp"
 #include "dispatch.hpp"
+#include "program_folder_app.hpp"
 
 #include <filesystem>
 #include <iostream>
@@ -17,19 +17,6 @@
 #include <system_error>
 
 namespace {
-
-// The harness's resource folder is the folder that holds its own program file.
-class harness_app final : public quillix::AppHandle {
-public:
-  [[nodiscard]] std::optional<std::filesystem::path> resource_dir() const override {
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
-      return std::nullopt;
-    }
-    return self.parent_path();
-  }
-};
 
 int usage_error(const std::string& problem) {
   std::cerr << "quillix-dispatch: " << problem
@@ -53,7 +40,7 @@ int main() {
   if (!request.contains("args") || !request["args"].is_object()) {
     return usage_error("the request has no \"args\" object");
   }
-  const harness_app app;
+  const quillix::ProgramFolderApp app;
   const bool handled = quillix::dispatch_command(
       app, request["command"].get<std::string>(), request["args"],
       [](bool ok, const std::string& json) { std::cout << (ok ? "ok " : "err ") << json << '\n'; });

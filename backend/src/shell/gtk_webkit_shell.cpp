@@ -4,7 +4,6 @@
 #include <gtk/gtk.h>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <webkit2/webkit2.h>
 
 namespace quillix::shell {
@@ -309,14 +308,5 @@ bool automation_requested() {
   return automation;
 }
 #endif
-
-std::optional<std::filesystem::path> program_folder() {
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
-    return std::nullopt;
-  }
-  return program.parent_path();
-}
 
 } // namespace quillix::shell

@@ -4,8 +4,6 @@
 #include "shell/bridge.hpp"
 
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
@@ -43,8 +41,5 @@ struct ShellConfig {
 void request_automation();
 [[nodiscard]] bool automation_requested();
 #endif
-
-// The folder holding the program file, where packaging puts the app's resources.
-[[nodiscard]] std::optional<std::filesystem::path> program_folder();
 
 } // namespace quillix::shell
