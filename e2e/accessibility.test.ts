@@ -4,7 +4,7 @@ import { createRequire } from "node:module";
 import { By, until, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { e2eEnvironment, startApp, stopApp } from "./harness";
+import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
 
 const axeSource = readFileSync(
   createRequire(import.meta.url).resolve("axe-core/axe.min.js"),
@@ -21,7 +21,7 @@ interface Finding {
 let driver: WebDriver;
 
 beforeAll(async () => {
-  driver = await startApp(e2eEnvironment());
+  driver = await startFreshApp(e2eEnvironment());
   await driver.wait(until.elementLocated(By.css(".status-banner")), 15_000);
   await driver.executeScript(axeSource);
 });

@@ -77,6 +77,18 @@ export async function waitForPage(driver: WebDriver): Promise<void> {
   );
 }
 
+/**
+ * Starts the program as on a first start: when an earlier file of the run left stored settings
+ * or answers, they are cleared and the program started again.
+ */
+export async function startFreshApp(env: E2eEnvironment = e2eEnvironment()): Promise<WebDriver> {
+  const driver = await startApp(env);
+  const stored = await driver.executeScript<number>("return localStorage.length");
+  if (stored === 0) return driver;
+  await driver.executeScript("localStorage.clear()");
+  return restartApp(driver);
+}
+
 /** Ends the session, which closes the window and so ends the program. */
 export async function stopApp(driver: WebDriver): Promise<void> {
   await withTimeout(driver.quit(), sessionTimeoutMs, "Ending the WebDriver session");

@@ -3,7 +3,7 @@
 import { By, Key, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { startApp, stopApp } from "./harness";
+import { startFreshApp, stopApp } from "./harness";
 
 const waitMs = 15_000;
 const maxTabPresses = 60;
@@ -13,7 +13,7 @@ const BACK_TAB = "shift+tab";
 let driver: WebDriver;
 
 beforeAll(async () => {
-  driver = await startApp();
+  driver = await startFreshApp();
   await driver.wait(
     async () =>
       (await driver.findElements(By.css(".status-banner"))).length > 0 &&

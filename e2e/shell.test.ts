@@ -20,7 +20,7 @@ import {
   invokeError,
   invokeOk,
   restartApp,
-  startApp,
+  startFreshApp,
   stopApp,
 } from "./harness";
 
@@ -108,7 +108,7 @@ let driver: WebDriver;
 
 beforeAll(async () => {
   installFakeBrowser();
-  driver = await startApp(env);
+  driver = await startFreshApp(env);
 });
 
 afterAll(async () => {
@@ -321,9 +321,21 @@ describe("inspector", () => {
       stdio: "ignore",
     });
     try {
-      execFileSync("xdotool", ["search", "--sync", "--onlyvisible", "--pid", String(child.pid)], {
-        timeout: 20_000,
-      });
+      // Asked again and again rather than with --sync: a window that goes away while xdotool
+      // walks the tree (another session's, say) makes one search fail with BadWindow.
+      const shown = await waitFor(() => {
+        try {
+          return (
+            execFileSync("xdotool", ["search", "--onlyvisible", "--pid", String(child.pid)], {
+              encoding: "utf8",
+              stdio: ["ignore", "pipe", "ignore"],
+            }).trim() !== ""
+          );
+        } catch {
+          return false;
+        }
+      }, 20_000);
+      expect(shown).toBe(true);
       // WebKit opens the port while it starts; give it ample time to have done so.
       await new Promise((resolve) => setTimeout(resolve, 2000));
       expect(child.exitCode).toBeNull();

@@ -1,20 +1,31 @@
 // The workspace in the real program: start-up, form choice, field edits, files, solver and restart.
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
-import { By, Key, until, type WebDriver, type WebElement } from "selenium-webdriver";
+import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { TYPE_IN_PAGE, generatedTemplate, summarize } from "../bench/typing.measure";
-import { e2eEnvironment, restartApp, startApp, stopApp } from "./harness";
+import { e2eEnvironment, restartApp, startFreshApp, stopApp } from "./harness";
+import {
+  chooseForm,
+  openTab,
+  rawText,
+  settlePaint,
+  sidebarBox,
+  sidebarButton,
+  tab,
+  typeInto,
+  waitForBanner,
+  waitMs,
+} from "./workspace-driver";
 
 const env = e2eEnvironment();
 const bundledForms = join(dirname(env.program), "vendor/opentaxsolver/2025/tax_form_files");
-const waitMs = 15_000;
 
 let driver: WebDriver;
 
 beforeAll(async () => {
-  driver = await startApp(env);
+  driver = await startFreshApp(env);
 });
 
 afterAll(async () => {
@@ -25,96 +36,36 @@ function bundledTemplate(relative: string): string {
   return readFileSync(join(bundledForms, relative), "utf8");
 }
 
-/** Waits until the banner reads exactly `text` and returns its role. */
-async function waitForBanner(text: string): Promise<string> {
-  const banner = await driver.wait(
-    until.elementLocated(By.css(".status-banner")),
-    waitMs,
-    "no banner appeared",
-  );
-  await driver.wait(
-    async () => (await driver.findElement(By.css(".status-banner")).getText()) === text,
-    waitMs,
-    `the banner never read ${text}`,
-  );
-  return (await banner.getAttribute("role")) ?? "";
-}
-
-async function tab(name: string): Promise<WebElement> {
-  return driver.findElement(By.xpath(`//*[@role="tablist"]//button[normalize-space()="${name}"]`));
-}
-
-async function openTab(name: string): Promise<void> {
-  await (await tab(name)).click();
-  await driver.wait(
-    async () => (await (await tab(name)).getAttribute("aria-selected")) === "true",
-    waitMs,
-  );
-}
-
-async function sidebarBox(label: string): Promise<WebElement> {
-  const id =
-    (await driver
-      .findElement(By.xpath(`//aside//label[normalize-space()="${label}"]`))
-      .getAttribute("for")) ?? "";
-  return driver.findElement(By.id(id));
-}
-
-async function sidebarButton(name: string): Promise<WebElement> {
-  return driver.findElement(By.xpath(`//aside//button[normalize-space()="${name}"]`));
-}
-
-/** Replaces a box's text by typing, so the page sees real key presses. */
-async function typeInto(box: WebElement, text: string): Promise<void> {
-  await box.click();
-  // One key sequence per call: WebKit's driver drops keys that follow a chord in the same call.
-  await box.sendKeys(Key.chord(Key.CONTROL, "a"));
-  await box.sendKeys(Key.BACK_SPACE);
-  await box.sendKeys(text);
-}
-
-async function rawText(): Promise<string> {
-  await openTab("Raw");
-  return driver.executeScript<string>(
-    "return document.querySelector(\"textarea[aria-label='Raw OpenTaxSolver template']\").value",
-  );
-}
-
-async function chooseForm(title: string): Promise<void> {
-  const select = await sidebarBox("Form");
-  await select.findElement(By.xpath(`.//option[normalize-space()="${title}"]`)).click();
-}
-
 describe("workspace in the real window", () => {
   it("greets a first start with the US 1040 template above the wizard", async () => {
-    expect(await waitForBanner("Loaded US 1040 template.")).toBe("status");
-    expect(await (await tab("Wizard")).getAttribute("aria-selected")).toBe("true");
+    expect(await waitForBanner(driver, "Loaded US 1040 template.")).toBe("status");
+    expect(await (await tab(driver, "Wizard")).getAttribute("aria-selected")).toBe("true");
     const [bannerTop, viewTop] = await driver.executeScript<[number, number]>(
       `return [document.querySelector(".status-banner").getBoundingClientRect().top,
                document.querySelector(".wizard-view").getBoundingClientRect().top]`,
     );
     expect(bannerTop).toBeLessThan(viewTop);
-    expect(await rawText()).toBe(bundledTemplate("US_1040/US_1040_template.txt"));
-    await openTab("Fields");
+    expect(await rawText(driver)).toBe(bundledTemplate("US_1040/US_1040_template.txt"));
+    await openTab(driver, "Fields");
     const count = await driver.findElement(By.css(".field-count")).getText();
     expect(Number.parseInt(count, 10)).toBeGreaterThan(10);
   });
 
   it("loads the Oregon 40 template when that form is chosen", async () => {
-    await chooseForm("Oregon 40");
-    await waitForBanner("Loaded Oregon 40 template.");
-    expect(await (await sidebarBox("Solver input name")).getAttribute("value")).toBe(
+    await chooseForm(driver, "Oregon 40");
+    await waitForBanner(driver, "Loaded Oregon 40 template.");
+    expect(await (await sidebarBox(driver, "Solver input name")).getAttribute("value")).toBe(
       "OR_40_2025.txt",
     );
-    expect(await rawText()).toBe(bundledTemplate("OR_40/OR_40_2025_template.txt"));
+    expect(await rawText(driver)).toBe(bundledTemplate("OR_40/OR_40_2025_template.txt"));
   });
 
   it("rewrites one line of the raw text when a field is edited", async () => {
-    const before = await rawText();
-    await openTab("Fields");
+    const before = await rawText(driver);
+    await openTab(driver, "Fields");
     const box = await driver.findElement(By.css(".tax-field input"));
     await typeInto(box, "1234.56");
-    const after = await rawText();
+    const after = await rawText(driver);
     const a = before.replace(/\r\n/g, "\n").split("\n");
     const b = after.split("\n");
     expect(b).toHaveLength(a.length);
@@ -124,28 +75,28 @@ describe("workspace in the real window", () => {
   });
 
   it("saves the text to a file and loads it back", async () => {
-    const text = await rawText();
+    const text = await rawText(driver);
     const path = join(env.scratchDir, "oregon return.txt");
-    await typeInto(await sidebarBox("Save path"), path);
-    await (await sidebarButton("Save file")).click();
-    await waitForBanner(`Saved ${path}.`);
+    await typeInto(await sidebarBox(driver, "Save path"), path);
+    await (await sidebarButton(driver, "Save file")).click();
+    await waitForBanner(driver, `Saved ${path}.`);
     expect(readFileSync(path, "utf8")).toBe(text);
 
-    await chooseForm("US 1040");
-    await waitForBanner("Loaded US 1040 template.");
-    await typeInto(await sidebarBox("Load path"), path);
-    await (await sidebarButton("Load file")).click();
-    await waitForBanner(`Loaded ${path}.`);
-    expect(await (await tab("Fields")).getAttribute("aria-selected")).toBe("true");
-    expect(await rawText()).toBe(text);
+    await chooseForm(driver, "US 1040");
+    await waitForBanner(driver, "Loaded US 1040 template.");
+    await typeInto(await sidebarBox(driver, "Load path"), path);
+    await (await sidebarButton(driver, "Load file")).click();
+    await waitForBanner(driver, `Loaded ${path}.`);
+    expect(await (await tab(driver, "Fields")).getAttribute("aria-selected")).toBe("true");
+    expect(await rawText(driver)).toBe(text);
   });
 
   it("computes tax with the bundled solver and shows the results", async () => {
-    await chooseForm("Oregon 40");
-    await waitForBanner("Loaded Oregon 40 template.");
-    await (await sidebarButton("Compute tax")).click();
-    await waitForBanner("Solver completed.");
-    expect(await (await tab("Results")).getAttribute("aria-selected")).toBe("true");
+    await chooseForm(driver, "Oregon 40");
+    await waitForBanner(driver, "Loaded Oregon 40 template.");
+    await (await sidebarButton(driver, "Compute tax")).click();
+    await waitForBanner(driver, "Solver completed.");
+    expect(await (await tab(driver, "Results")).getAttribute("aria-selected")).toBe("true");
     const values = await driver.findElements(By.css(".result-meta dd"));
     expect(await values[0]!.getText()).toBe("Completed");
     const outputPath = await values[1]!.getText();
@@ -157,7 +108,7 @@ describe("workspace in the real window", () => {
   });
 
   it("keeps a wizard answer and the chosen form across a restart", async () => {
-    await openTab("Wizard");
+    await openTab(driver, "Wizard");
     const year = await driver.findElement(
       By.xpath('//label[.//span[normalize-space()="Tax year"]]//select'),
     );
@@ -168,8 +119,8 @@ describe("workspace in the real window", () => {
     );
 
     driver = await restartApp(driver);
-    await waitForBanner("Loaded Oregon 40 template.");
-    expect(await (await sidebarBox("Form")).getAttribute("value")).toBe("or-40");
+    await waitForBanner(driver, "Loaded Oregon 40 template.");
+    expect(await (await sidebarBox(driver, "Form")).getAttribute("value")).toBe("or-40");
     expect(await driver.findElement(By.css(".wizard-steps small")).getText()).toBe("1/4");
     const stored = await driver.executeScript<string>(
       'return localStorage.getItem("quillix.taxWizardAnswers.v1")',
@@ -184,23 +135,20 @@ describe.runIf(process.env.QUILLIX_SCREENSHOT_DIR)("tab screenshots", () => {
     const dir = process.env.QUILLIX_SCREENSHOT_DIR ?? "";
     mkdirSync(dir, { recursive: true });
     const save = async (name: string) => {
-      // Let the web view paint what the page now shows; a screenshot can lag a frame behind.
-      await driver.executeAsyncScript(
-        "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 200)));",
-      );
+      await settlePaint(driver);
       const png = Buffer.from(await driver.takeScreenshot(), "base64");
       // Width and height stand in the PNG header at bytes 16 to 23.
       expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([1280, 860]);
       writeFileSync(join(dir, `${name}.png`), png);
     };
-    await waitForBanner("Loaded US 1040 template.");
+    await waitForBanner(driver, "Loaded US 1040 template.");
     await save("wizard");
-    await openTab("Fields");
+    await openTab(driver, "Fields");
     await save("fields");
-    await openTab("Raw");
+    await openTab(driver, "Raw");
     await save("raw");
-    await (await sidebarButton("Compute tax")).click();
-    await waitForBanner("Solver completed.");
+    await (await sidebarButton(driver, "Compute tax")).click();
+    await waitForBanner(driver, "Solver completed.");
     await save("results");
   });
 });
@@ -221,15 +169,15 @@ describe.runIf(process.env.QUILLIX_TYPING_BENCH)("typing speed", () => {
   }
 
   it("reports milliseconds per keystroke from input to the next frame", async () => {
-    await waitForBanner("Loaded US 1040 template.");
-    await openTab("Fields");
+    await waitForBanner(driver, "Loaded US 1040 template.");
+    await openTab(driver, "Fields");
     const small = await typeAndTime(null);
 
     const path = join(env.scratchDir, "generated-3000.txt");
     writeFileSync(path, generatedTemplate(3000));
-    await typeInto(await sidebarBox("Load path"), path);
-    await (await sidebarButton("Load file")).click();
-    await waitForBanner(`Loaded ${path}.`);
+    await typeInto(await sidebarBox(driver, "Load path"), path);
+    await (await sidebarButton(driver, "Load file")).click();
+    await waitForBanner(driver, `Loaded ${path}.`);
     const large = await typeAndTime("Amount 1500");
 
     const ms = (value: number) => `${value.toFixed(1)} ms`;

@@ -1,9 +1,11 @@
-import type { SectionGroup, TemplateField } from "./template-field";
+import type { TemplateField } from "./template-field";
 
 /** Fields grouped by section title, groups in order of each title's first field. */
-export function groupFieldsBySection(fields: readonly TemplateField[]): SectionGroup[] {
-  const groups: SectionGroup[] = [];
-  const bySection = new Map<string, SectionGroup>();
+export function groupFieldsBySection<Field extends TemplateField>(
+  fields: readonly Field[],
+): { section: string; fields: Field[] }[] {
+  const groups: { section: string; fields: Field[] }[] = [];
+  const bySection = new Map<string, { section: string; fields: Field[] }>();
   for (const field of fields) {
     let group = bySection.get(field.section);
     if (group === undefined) {

@@ -4,3 +4,32 @@ export { rewriteFieldLine } from "./rewrite-field-line";
 export { BLANK_CHOICE_LABEL, fieldChoices } from "./field-choices";
 export { groupFieldsBySection } from "./group-fields-by-section";
 export { filterFields } from "./filter-fields";
+export type { Span } from "./line-scan";
+export type { ListLine, ReturnField, ValueList } from "./return-field";
+export { formSchema, type FormSchema } from "./form-schema";
+export { readReturn } from "./read-return";
+export {
+  LIST_STRUCTURE,
+  addListValue,
+  addNote,
+  addedNoteSpan,
+  deleteBlankLine,
+  dropEmptyNote,
+  insertionLine,
+  removeListValue,
+  replaceInLine,
+  valueIndent,
+} from "./list-edits";
+export { listTotal, parseAmount, valueRows, type ListTotal } from "./amounts";
+export {
+  CAPITAL_GAIN_PARTS,
+  EMPTY_ENTRY_VALUE,
+  addCapitalGainEntry,
+  capitalGainEntries,
+  holdsCapitalGains,
+  removeCapitalGainEntry,
+  type CapitalGainEntry,
+  type WordAt,
+} from "./capital-gains";
+export { fieldWordChoices } from "./word-choices";
+export { filterReturnFields } from "./filter-return-fields";

@@ -1,3 +1,5 @@
+import { commentStates } from "./comment-state";
+import { TITLE_KEY, matchKey } from "./line-shape";
 import type { TemplateField } from "./template-field";
 import {
   bracedComment,
@@ -10,60 +12,6 @@ import {
 /** Section of the fields that stand before the first heading. */
 export const DEFAULT_SECTION = "General";
 
-/** The key that names the form; its line is never a field. */
-const TITLE_KEY = "Title:";
-
-interface KeyMatch {
-  prefixEnd: number;
-  keyEnd: number;
-  separatorEnd: number;
-}
-
-function isAsciiLetter(code: number): boolean {
-  return (code >= 0x41 && code <= 0x5a) || (code >= 0x61 && code <= 0x7a);
-}
-
-function isKeyCharacter(code: number): boolean {
-  if (isAsciiLetter(code) || (code >= 0x30 && code <= 0x39)) {
-    return true;
-  }
-  // _ ? # + / & . -
-  return (
-    code === 0x5f ||
-    code === 0x3f ||
-    code === 0x23 ||
-    code === 0x2b ||
-    code === 0x2f ||
-    code === 0x26 ||
-    code === 0x2e ||
-    code === 0x2d
-  );
-}
-
-/** Prefix, key and separator of a line, or null when no key follows the leading white space. */
-function matchKey(line: string): KeyMatch | null {
-  let pos = 0;
-  while (pos < line.length && isWhiteSpace(line.charCodeAt(pos))) {
-    pos += 1;
-  }
-  const prefixEnd = pos;
-  if (pos >= line.length || !isAsciiLetter(line.charCodeAt(pos))) {
-    return null;
-  }
-  pos += 1;
-  while (pos < line.length && isKeyCharacter(line.charCodeAt(pos))) {
-    pos += 1;
-  }
-  if (line.charCodeAt(pos) === 0x3a) {
-    pos += 1;
-  }
-  const keyEnd = pos;
-  while (pos < line.length && (line.charCodeAt(pos) === 0x20 || line.charCodeAt(pos) === 0x09)) {
-    pos += 1;
-  }
-  return { prefixEnd, keyEnd, separatorEnd: pos };
-}
-
 /** True when the rest holds a CR, U+2028 or U+2029, which no field line may carry. */
 function holdsLineBreak(line: string, from: number): boolean {
   for (let i = from; i < line.length; i += 1) {
@@ -75,21 +23,11 @@ function holdsLineBreak(line: string, from: number): boolean {
   return false;
 }
 
-/** Whether a braced comment is still open after the line, given whether it was open before. */
-function commentOpenAfter(line: string, openBefore: boolean): boolean {
-  let open = openBefore;
-  let pos = 0;
-  for (;;) {
-    const next = line.indexOf(open ? "}" : "{", pos);
-    if (next < 0) {
-      return open;
-    }
-    open = !open;
-    pos = next + 1;
+/** The section title a heading comment gives, or "" when the comment is no heading. */
+export function headingTitle(comment: string): string {
+  if (!comment.includes("---")) {
+    return "";
   }
-}
-
-function headingTitle(comment: string): string {
   return trimWhiteSpace(collapseWhiteSpace(comment.replace(/-+/g, " ")));
 }
 
@@ -132,34 +70,34 @@ function labelOf(key: string): string {
   return bare.includes("_") ? bare.replaceAll("_", " ") : bare;
 }
 
-/** The editable fields of a template text, in line order, each with its section. */
-export function parseTemplate(text: string): TemplateField[] {
+/** The fields of lines already split, given whether each line starts inside a comment. */
+export function parseSplitTemplate(
+  lines: readonly string[],
+  startsInComment: readonly boolean[],
+): TemplateField[] {
   const fields: TemplateField[] = [];
-  const lines = splitLines(text);
   let section = DEFAULT_SECTION;
-  let commentOpen: boolean = false;
   for (let lineIndex = 0; lineIndex < lines.length; lineIndex += 1) {
+    // The lines inside a comment that runs over several lines are comment text only.
+    if (startsInComment[lineIndex]) {
+      continue;
+    }
     const line = lines[lineIndex] as string;
-    // A braced comment may run over several lines; the lines inside it are comment text only.
-    const startsInComment: boolean = commentOpen;
-    const match: KeyMatch | null = startsInComment ? null : matchKey(line);
-    const key: string = match === null ? "" : line.slice(match.prefixEnd, match.keyEnd);
-    commentOpen = key === TITLE_KEY ? false : commentOpenAfter(line, commentOpen);
-    if (startsInComment) {
-      continue;
-    }
     const comment = bracedComment(line);
-    if (comment.includes("---")) {
-      const title = headingTitle(comment);
-      if (title !== "") {
-        section = title;
-        continue;
-      }
-    }
-    if (isSkipped(line) || match === null || key === TITLE_KEY) {
+    const title = headingTitle(comment);
+    if (title !== "") {
+      section = title;
       continue;
     }
-    if (holdsLineBreak(line, match.separatorEnd)) {
+    if (isSkipped(line)) {
+      continue;
+    }
+    const match = matchKey(line);
+    if (match === null) {
+      continue;
+    }
+    const key = line.slice(match.prefixEnd, match.keyEnd);
+    if (key === TITLE_KEY || holdsLineBreak(line, match.separatorEnd)) {
       continue;
     }
     const cut = cutPoint(line, match.separatorEnd);
@@ -178,4 +116,10 @@ export function parseTemplate(text: string): TemplateField[] {
     });
   }
   return fields;
+}
+
+/** The editable fields of a template text, in line order, each with its section. */
+export function parseTemplate(text: string): TemplateField[] {
+  const lines = splitLines(text);
+  return parseSplitTemplate(lines, commentStates(lines));
 }

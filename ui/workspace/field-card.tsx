@@ -1,74 +1,112 @@
-import { memo, useId } from "react";
+import { Plus } from "lucide-react";
+import { memo, useId, useState } from "react";
 
-import { BLANK_CHOICE_LABEL, fieldChoices, type TemplateField } from "../template";
+import {
+  fieldChoices,
+  fieldWordChoices,
+  holdsCapitalGains,
+  rewriteFieldLine,
+  valueRows,
+  type ReturnField,
+} from "../template";
+import { CapitalGainsField } from "./capital-gains-field";
+import { sameReturnField } from "./same-return-field";
+import type { TextEdit } from "./text-edit";
+import { ValueControl } from "./value-control";
+import { ValueListField } from "./value-list-field";
 
 interface FieldCardProps {
-  field: TemplateField;
-  onChange(field: TemplateField, value: string): void;
+  field: ReturnField;
+  onEdit(edit: TextEdit): void;
 }
 
-/** One field: its label, a choice list or a text box, and its hint. */
-function FieldCardView({ field, onChange }: FieldCardProps) {
+/** Whether a field shows as one box: a single value, or a list whose one value is on its key line. */
+function showsAsOneBox(field: ReturnField): boolean {
+  const list = field.list;
+  if (list === null) return true;
+  const rows = valueRows(list);
+  return rows.length === 1 && rows[0] === list.keyLine && field.value === list.keyLine.value;
+}
+
+/** One field: its label, its value or values, and its description. */
+function FieldCardView({ field, onEdit }: FieldCardProps) {
   const id = useId();
-  const choices = fieldChoices(field);
-  const hintId = field.comment === "" ? undefined : `${id}-hint`;
+  const [adding, setAdding] = useState(false);
+  // While focus is inside a list, it keeps its rows even when an edit leaves it one value.
+  const [holdRows, setHoldRows] = useState(false);
+  const hintId = field.description === "" ? undefined : `${id}-hint`;
+  const capitalGains = holdsCapitalGains(field);
+  const oneBox = !capitalGains && !adding && !holdRows && showsAsOneBox(field);
+  const labelId = `${id}-label`;
   return (
-    <div className="tax-field">
-      <label className="tax-field__label" htmlFor={id}>
-        {field.label}
-      </label>
-      {choices === null ? (
-        <input
-          id={id}
-          type="text"
-          value={field.value}
-          spellCheck={false}
-          autoComplete="off"
-          aria-describedby={hintId}
-          onChange={(event) => onChange(field, event.target.value)}
+    <div
+      className={oneBox ? "tax-field" : "tax-field tax-field--list"}
+      onFocus={() => {
+        if (!oneBox) setHoldRows(true);
+      }}
+      onBlur={(event) => {
+        if (!event.currentTarget.contains(event.relatedTarget)) setHoldRows(false);
+      }}
+    >
+      <div className="tax-field__head">
+        {oneBox ? (
+          <label id={labelId} className="tax-field__label" htmlFor={id}>
+            {field.label}
+          </label>
+        ) : (
+          <span id={labelId} className="tax-field__label">
+            {field.label}
+          </span>
+        )}
+        {field.follows !== "" && <span className="tax-field__follows">after {field.follows}</span>}
+      </div>
+      {oneBox && (
+        <div className="tax-field__control">
+          <ValueControl
+            id={id}
+            name={field.label}
+            value={field.value}
+            choices={fieldChoices(field)}
+            words={fieldWordChoices(field.comment)}
+            describedBy={hintId}
+            onType={(value) => onEdit((text) => rewriteFieldLine(text, field, value))}
+          />
+          {field.list !== null && (
+            <button
+              type="button"
+              className="icon-button"
+              aria-label={`Add a value to ${field.label}`}
+              title="Add a value on a line of its own"
+              onClick={() => setAdding(true)}
+            >
+              <Plus aria-hidden="true" size={16} />
+            </button>
+          )}
+        </div>
+      )}
+      {!oneBox && capitalGains && (
+        <CapitalGainsField field={field} describedBy={hintId} onEdit={onEdit} />
+      )}
+      {!oneBox && !capitalGains && (
+        <ValueListField
+          field={field}
+          describedBy={hintId}
+          onEdit={onEdit}
+          startAdding={adding}
+          onAddingDropped={() => setAdding(false)}
         />
-      ) : (
-        <select
-          id={id}
-          // A value that matches no option exactly shows the first option, "Blank".
-          value={choices.includes(field.value) ? field.value : ""}
-          aria-describedby={hintId}
-          onChange={(event) => onChange(field, event.target.value)}
-        >
-          {choices.map((choice) => (
-            <option key={choice} value={choice}>
-              {choice === "" ? BLANK_CHOICE_LABEL : choice}
-            </option>
-          ))}
-        </select>
       )}
       {hintId !== undefined && (
         <p id={hintId} className="tax-field__hint">
-          {field.comment}
+          {field.description}
         </p>
       )}
     </div>
   );
 }
 
-/** Whether two parses gave the same field: every parse makes new objects, so compare members. */
-export function sameField(a: TemplateField, b: TemplateField): boolean {
-  return (
-    a.id === b.id &&
-    a.key === b.key &&
-    a.label === b.label &&
-    a.value === b.value &&
-    a.comment === b.comment &&
-    a.section === b.section &&
-    a.lineIndex === b.lineIndex &&
-    a.prefix === b.prefix &&
-    a.separator === b.separator &&
-    a.suffix === b.suffix
-  );
-}
-
 function sameCard(before: FieldCardProps, after: FieldCardProps): boolean {
-  return before.onChange === after.onChange && sameField(before.field, after.field);
+  return before.onEdit === after.onEdit && sameReturnField(before.field, after.field);
 }
 
 /** A field card that re-renders only when its own field changed. */

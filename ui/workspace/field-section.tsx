@@ -1,21 +1,29 @@
 import { memo } from "react";
 
-import type { SectionGroup, TemplateField } from "../template";
-import { FieldCard, sameField } from "./field-card";
+import type { ReturnField } from "../template";
+import { FieldCard } from "./field-card";
+import { sameReturnField } from "./same-return-field";
+import type { TextEdit } from "./text-edit";
 
-interface FieldSectionProps {
-  group: SectionGroup;
-  headingId: string;
-  onFieldChange(field: TemplateField, value: string): void;
+/** A section title with the fields of a return shown under it. */
+export interface ReturnSection {
+  section: string;
+  fields: ReturnField[];
 }
 
-function FieldSectionView({ group, headingId, onFieldChange }: FieldSectionProps) {
+interface FieldSectionProps {
+  group: ReturnSection;
+  headingId: string;
+  onEdit(edit: TextEdit): void;
+}
+
+function FieldSectionView({ group, headingId, onEdit }: FieldSectionProps) {
   return (
     <section className="field-section" aria-labelledby={headingId}>
       <h3 id={headingId}>{group.section}</h3>
       <div className="field-grid">
         {group.fields.map((field) => (
-          <FieldCard key={field.id} field={field} onChange={onFieldChange} />
+          <FieldCard key={field.id} field={field} onEdit={onEdit} />
         ))}
       </div>
     </section>
@@ -27,13 +35,13 @@ function sameSection(before: FieldSectionProps, after: FieldSectionProps): boole
   const a = before.group.fields;
   const b = after.group.fields;
   return (
-    before.onFieldChange === after.onFieldChange &&
+    before.onEdit === after.onEdit &&
     before.headingId === after.headingId &&
     before.group.section === after.group.section &&
     a.length === b.length &&
     a.every((field, index) => {
       const other = b[index];
-      return other !== undefined && sameField(field, other);
+      return other !== undefined && sameReturnField(field, other);
     })
   );
 }

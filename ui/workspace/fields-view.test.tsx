@@ -44,12 +44,15 @@ describe("Fields view", () => {
     expect(after.split("\n")[5]).toBe("L1      900; Wages {from W-2}");
   });
 
-  it("writes a trailing blank into the line but shows the trimmed value", async () => {
+  it("keeps typed blanks in the box while it has focus and writes them into the line", async () => {
     const { user } = await openFields();
     const status = screen.getByRole("textbox", { name: "Status" });
-    await user.type(status, " ");
-    expect(status).toHaveValue("Single");
-    expect((await rawText(user)).split("\n")[2]).toBe("Status   Single { Single, Married }");
+    await user.clear(status);
+    await user.type(status, "Mary Ann ");
+    expect(status).toHaveValue("Mary Ann ");
+    expect((await rawText(user)).split("\n")[2]).toBe("Status   Mary Ann { Single, Married }");
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(screen.getByRole("textbox", { name: "Status" })).toHaveValue("Mary Ann");
   });
 
   it("offers yes/no choices, selecting Blank for a value that matches no option", async () => {

@@ -1,22 +1,31 @@
 import { useId, useMemo } from "react";
 
-import { filterFields, groupFieldsBySection, parseTemplate, type TemplateField } from "../template";
-import { FieldSection } from "./field-section";
+import { filterReturnFields, groupFieldsBySection, readReturn, type FormSchema } from "../template";
+import { FieldSection, type ReturnSection } from "./field-section";
+import type { TextEdit } from "./text-edit";
 import { fieldCountText } from "./workspace-text";
 
 interface FieldsViewProps {
   templateText: string;
+  /** What the form's blank template says about its keys, once it has been read. */
+  schema: FormSchema | null;
   searchText: string;
   onSearch(text: string): void;
-  onFieldChange(field: TemplateField, value: string): void;
+  onEdit(edit: TextEdit): void;
 }
 
-/** The template's fields by section, filtered by the search text. */
-export function FieldsView({ templateText, searchText, onSearch, onFieldChange }: FieldsViewProps) {
+/** The fields of the return by section, filtered by the search text. */
+export function FieldsView({
+  templateText,
+  schema,
+  searchText,
+  onSearch,
+  onEdit,
+}: FieldsViewProps) {
   const searchId = useId();
-  const fields = useMemo(() => parseTemplate(templateText), [templateText]);
-  const shown = useMemo(() => filterFields(fields, searchText), [fields, searchText]);
-  const groups = useMemo(() => groupFieldsBySection(shown), [shown]);
+  const fields = useMemo(() => readReturn(templateText, schema), [templateText, schema]);
+  const shown = useMemo(() => filterReturnFields(fields, searchText), [fields, searchText]);
+  const groups: ReturnSection[] = useMemo(() => groupFieldsBySection(shown), [shown]);
   return (
     <div className="fields-view">
       <div className="fields-toolbar">
@@ -41,7 +50,7 @@ export function FieldsView({ templateText, searchText, onSearch, onFieldChange }
             key={group.section}
             group={group}
             headingId={`${searchId}-section-${index}`}
-            onFieldChange={onFieldChange}
+            onEdit={onEdit}
           />
         ))}
       </div>

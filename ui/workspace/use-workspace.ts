@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useEffectEvent, useRef, useState } from "react";
+import { useCallback, useEffect, useEffectEvent, useMemo, useRef, useState } from "react";
 
 import {
   failureText,
@@ -9,7 +9,7 @@ import {
   type SolverRunResult,
 } from "../bridge";
 import { findForm, type FormDefinition } from "../catalog";
-import { rewriteFieldLine, type TemplateField } from "../template";
+import { formSchema } from "../template";
 import { loadPreferences, savePreferences, startValues, type KeyValueStore } from "../storage";
 import {
   loadAnswers,
@@ -25,6 +25,7 @@ import {
   templateLoadedNotice,
   type TabId,
 } from "./workspace-text";
+import type { TextEdit } from "./text-edit";
 
 /** Marks the first moment a template is on screen, for start-up timing. */
 const READY_MARK = "quillix:ready";
@@ -35,6 +36,8 @@ export function useWorkspace(store: KeyValueStore) {
   const [otsRoot, setOtsRoot] = useState(start.otsRoot);
   const [selectedFormId, setSelectedFormId] = useState(start.form.id);
   const [templateText, setTemplateText] = useState("");
+  // The form's blank template says which keys it has and which take lists of values.
+  const [formTemplate, setFormTemplate] = useState<string | null>(null);
   const [activeTab, setActiveTab] = useState<TabId>("wizard");
   const [wizardStep, setWizardStep] = useState(0);
   const [answers, setAnswers] = useState<WizardAnswers>(() => loadAnswers(store));
@@ -55,6 +58,10 @@ export function useWorkspace(store: KeyValueStore) {
 
   const form = findForm(selectedFormId);
   const busy = outstanding > 0;
+  const schema = useMemo(
+    () => (formTemplate === null ? null : formSchema(formTemplate)),
+    [formTemplate],
+  );
 
   useEffect(() => {
     savePreferences(store, { otsRoot, selectedFormId, savePath, loadPath });
@@ -94,6 +101,7 @@ export function useWorkspace(store: KeyValueStore) {
       const { content } = await readTemplate(otsRoot, target.templatePath);
       if (request !== textRequest.current) return;
       applyText(content);
+      setFormTemplate(content);
       setInputFileName(target.defaultFileName);
       setNotice(templateLoadedNotice(target.title));
     } catch (failure) {
@@ -172,8 +180,8 @@ export function useWorkspace(store: KeyValueStore) {
   }, []);
 
   // Stable identities keep the memoised field cards from re-rendering on every keystroke.
-  const changeField = useCallback((field: TemplateField, value: string) => {
-    setTemplateText((text) => rewriteFieldLine(text, field, value));
+  const editText = useCallback((edit: TextEdit) => {
+    setTemplateText(edit);
   }, []);
   const changeAnswer = useCallback((questionId: string, value: AnswerValue) => {
     setAnswers((current) => setAnswer(current, questionId, value));
@@ -204,7 +212,8 @@ export function useWorkspace(store: KeyValueStore) {
     error,
     notice,
     lastResult,
-    changeField,
+    schema,
+    editText,
     loadBlankTemplate: () => void loadBlankTemplate(form),
     loadFile: () => void loadFile(),
     saveFile: () => void saveFile(),

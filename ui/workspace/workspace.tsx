@@ -24,9 +24,10 @@ function ActiveView({ model }: { model: WorkspaceModel }) {
       return (
         <FieldsView
           templateText={model.templateText}
+          schema={model.schema}
           searchText={model.searchText}
           onSearch={model.setSearchText}
-          onFieldChange={model.changeField}
+          onEdit={model.editText}
         />
       );
     case "raw":

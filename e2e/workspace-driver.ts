@@ -1,0 +1,131 @@
+// Steps the real-window tests take in the workspace, as a user would: real clicks and key presses.
+import { By, Key, until, type WebDriver, type WebElement } from "selenium-webdriver";
+
+/** How long a step may take on a loaded two-core machine. */
+export const waitMs = 20_000;
+
+/** Waits until the banner reads exactly `text` and returns its role. */
+export async function waitForBanner(driver: WebDriver, text: string): Promise<string> {
+  const banner = await driver.wait(
+    until.elementLocated(By.css(".status-banner")),
+    waitMs,
+    "no banner appeared",
+  );
+  let last = "";
+  await driver
+    .wait(
+      async () => {
+        const found = await driver.findElements(By.css(".status-banner"));
+        last = found.length > 0 ? await found[0]!.getText() : "";
+        return last === text;
+      },
+      waitMs,
+      `the banner never read ${text}`,
+    )
+    .catch((error: unknown) => {
+      throw new Error(`${String(error)}; it read ${JSON.stringify(last)}`);
+    });
+  return (await banner.getAttribute("role")) ?? "";
+}
+
+/** The tab button of one of the four views. */
+export async function tab(driver: WebDriver, name: string): Promise<WebElement> {
+  return driver.findElement(By.xpath(`//*[@role="tablist"]//button[normalize-space()="${name}"]`));
+}
+
+/** Clicks a tab and waits until it is the active one. */
+export async function openTab(driver: WebDriver, name: string): Promise<void> {
+  await (await tab(driver, name)).click();
+  await driver.wait(
+    async () => (await (await tab(driver, name)).getAttribute("aria-selected")) === "true",
+    waitMs,
+  );
+}
+
+/** A labelled box or list of the sidebar. */
+export async function sidebarBox(driver: WebDriver, label: string): Promise<WebElement> {
+  const id =
+    (await driver
+      .findElement(By.xpath(`//aside//label[normalize-space()="${label}"]`))
+      .getAttribute("for")) ?? "";
+  return driver.findElement(By.id(id));
+}
+
+/** A button of the sidebar, by its text. */
+export async function sidebarButton(driver: WebDriver, name: string): Promise<WebElement> {
+  return driver.findElement(By.xpath(`//aside//button[normalize-space()="${name}"]`));
+}
+
+/** Replaces a box's text by typing, so the page sees real key presses. */
+export async function typeInto(box: WebElement, text: string): Promise<void> {
+  await box.click();
+  // One key sequence per call: WebKit's driver drops keys that follow a chord in the same call.
+  await box.sendKeys(Key.chord(Key.CONTROL, "a"));
+  await box.sendKeys(Key.BACK_SPACE);
+  await box.sendKeys(text);
+}
+
+/**
+ * Puts a text into a box at once, as a paste would, for steps whose point is not the typing
+ * itself; the page sees one input event.
+ */
+export async function pasteInto(driver: WebDriver, box: WebElement, text: string): Promise<void> {
+  await driver.executeScript(
+    `const [box, text] = arguments;
+     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(box, text);
+     box.dispatchEvent(new Event("input", { bubbles: true }));`,
+    box,
+    text,
+  );
+}
+
+/** The whole text of the raw view, read through the Raw tab. */
+export async function rawText(driver: WebDriver): Promise<string> {
+  await openTab(driver, "Raw");
+  return driver.executeScript<string>(
+    "return document.querySelector(\"textarea[aria-label='Raw OpenTaxSolver template']\").value",
+  );
+}
+
+/** Picks a form in the sidebar's Form list. */
+export async function chooseForm(driver: WebDriver, title: string): Promise<void> {
+  const select = await sidebarBox(driver, "Form");
+  await select.findElement(By.xpath(`.//option[normalize-space()="${title}"]`)).click();
+}
+
+/** How a step fills a path box: typed key by key, or pasted at once. */
+type Entry = "typed" | "pasted";
+
+async function enterPath(driver: WebDriver, label: string, path: string, entry: Entry) {
+  const box = await sidebarBox(driver, label);
+  await (entry === "typed" ? typeInto(box, path) : pasteInto(driver, box, path));
+}
+
+/** Loads a file through the sidebar and waits for its notice. */
+export async function loadFile(
+  driver: WebDriver,
+  path: string,
+  entry: Entry = "typed",
+): Promise<void> {
+  await enterPath(driver, "Load path", path, entry);
+  await (await sidebarButton(driver, "Load file")).click();
+  await waitForBanner(driver, `Loaded ${path}.`);
+}
+
+/** Saves the text through the sidebar and waits for its notice. */
+export async function saveFile(
+  driver: WebDriver,
+  path: string,
+  entry: Entry = "typed",
+): Promise<void> {
+  await enterPath(driver, "Save path", path, entry);
+  await (await sidebarButton(driver, "Save file")).click();
+  await waitForBanner(driver, `Saved ${path}.`);
+}
+
+/** Lets the web view paint what the page now shows; a screenshot can lag a frame behind. */
+export async function settlePaint(driver: WebDriver): Promise<void> {
+  await driver.executeAsyncScript(
+    "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 200)));",
+  );
+}

@@ -1,0 +1,40 @@
+import type { ListLine, ValueList } from "./return-field";
+
+// A number as the solver reads it: a leading "$" and any comma are dropped; a sign, digits, a
+// decimal point and an exponent are allowed.
+const AMOUNT = /^([+-]?\d+\.?\d*|\.\d+)([eE][+-]?\d*)?$/;
+
+/** The amount a value word stands for, or null when the solver would refuse it as a number. */
+export function parseAmount(word: string): number | null {
+  const bare = (word.startsWith("$") ? word.slice(1) : word).replaceAll(",", "");
+  return AMOUNT.test(bare) ? Number.parseFloat(bare) : null;
+}
+
+/** The rows a list shows: the key line's value when it has one, then every further value line. */
+export function valueRows(list: ValueList): ListLine[] {
+  const further = list.lines.filter((line) => line.words.length > 0);
+  return list.keyLine.words.length > 0 || further.length === 0
+    ? [list.keyLine, ...further]
+    : further;
+}
+
+/** What the solver will count for a list of single amounts. */
+export type ListTotal =
+  { kind: "total"; total: string } | { kind: "not-amounts"; words: string[] } | { kind: "none" };
+
+/**
+ * The total of a list whose rows each hold one amount, as the solver adds them up, to the cent.
+ * Rows that hold several words (columns of an entry) or text have no total.
+ */
+export function listTotal(list: ValueList): ListTotal {
+  const rows = valueRows(list).filter((row) => row.words.length > 0);
+  if (rows.length < 2 || rows.some((row) => row.words.length !== 1)) return { kind: "none" };
+  const words = rows.map((row) => row.words[0] as string);
+  const amounts = words.map(parseAmount);
+  const bad = words.filter((_, index) => amounts[index] === null);
+  if (bad.length === words.length) return { kind: "none" };
+  if (bad.length > 0) return { kind: "not-amounts", words: bad };
+  // Added in order in double precision and shown to the cent, as the solver prints it.
+  const total = amounts.reduce<number>((sum, amount) => sum + (amount as number), 0);
+  return { kind: "total", total: total.toFixed(2) };
+}

@@ -1,0 +1,42 @@
+import { headingTitle } from "./parse-template";
+import { scanLine } from "./line-scan";
+import { bracedComment, collapseWhiteSpace, trimWhiteSpace } from "./text-rules";
+
+/** Whether a line holds nothing but comment text. */
+function isCommentOnly(line: string, startsInComment: boolean): boolean {
+  if (trimWhiteSpace(line) === "") return false;
+  const scan = scanLine(line, 0, startsInComment);
+  return scan.words.length === 0 && scan.close < 0;
+}
+
+/** A comment block's text: braces dropped, dashes that frame it dropped, white space collapsed. */
+export function commentBlockText(block: string): string {
+  const text = trimWhiteSpace(collapseWhiteSpace(block.replace(/[{}]/g, " ")));
+  return text
+    .replace(/^-+\s*/, "")
+    .replace(/\s*-+$/, "")
+    .replace(/\s-{2,}\s/g, " \u2014 ");
+}
+
+/**
+ * The comment block that stands directly above a key line, up to a blank line, a section heading
+ * or any line with values: a sub-heading such as `{ -- Wages from W-2 forms Box-1. -- }`.
+ */
+export function subHeadingAbove(
+  lines: readonly string[],
+  startsInComment: readonly boolean[],
+  lineIndex: number,
+): string {
+  let first = lineIndex;
+  while (first > 0) {
+    const index = first - 1;
+    const line = lines[index] as string;
+    if (!isCommentOnly(line, startsInComment[index] as boolean)) break;
+    if (!startsInComment[index] && headingTitle(bracedComment(line)) !== "") break;
+    first = index;
+  }
+  // Lines that end a comment opened on a line with values belong to that line, not to this key.
+  while (first < lineIndex && startsInComment[first]) first += 1;
+  if (first === lineIndex) return "";
+  return commentBlockText(lines.slice(first, lineIndex).join(" "));
+}

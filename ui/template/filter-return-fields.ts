@@ -1,0 +1,18 @@
+import { filterFields } from "./filter-fields";
+import type { ReturnField } from "./return-field";
+import { trimWhiteSpace } from "./text-rules";
+
+/**
+ * The fields of a return that match the search: as a template's fields match it (key, label,
+ * comment, section), or through a description taken from a sub-heading, or a note on a value.
+ */
+export function filterReturnFields(fields: readonly ReturnField[], query: string): ReturnField[] {
+  const matched = new Set<ReturnField>(filterFields(fields, query) as ReturnField[]);
+  const needle = trimWhiteSpace(query).toLowerCase();
+  return fields.filter(
+    (field) =>
+      matched.has(field) ||
+      field.description.toLowerCase().includes(needle) ||
+      (field.list?.lines.some((line) => line.note.toLowerCase().includes(needle)) ?? false),
+  );
+}

@@ -1,0 +1,224 @@
+import { commentStates } from "./comment-state";
+import { subHeadingAbove } from "./field-description";
+import type { FormSchema } from "./form-schema";
+import { scanLine, type Span } from "./line-scan";
+import { parseSplitTemplate } from "./parse-template";
+import type { ListLine, ReturnField, ValueList } from "./return-field";
+import type { TemplateField } from "./template-field";
+import { splitLines, trimWhiteSpace } from "./text-rules";
+
+/** The first comment of a line that lies outside the value, as a trimmed span. */
+function noteOf(line: string, comments: readonly Span[], value: Span): Span | null {
+  for (const comment of comments) {
+    if (comment.end <= value.start || comment.start >= value.end || value.start === value.end) {
+      let start = comment.start;
+      let end = comment.end;
+      const inner = line.slice(start, end);
+      const trimmed = trimWhiteSpace(inner);
+      if (trimmed === "") {
+        // An empty comment: a note typed into it goes after one blank.
+        start = end = comment.start + Math.min(1, inner.length);
+      } else {
+        start += inner.indexOf(trimmed);
+        end = start + trimmed.length;
+      }
+      return { start, end };
+    }
+  }
+  return null;
+}
+
+/** Where a value goes on a line that has none: after the leading white space from `from`. */
+function insertionPoint(line: string, from: number): number {
+  let at = from;
+  while (at < line.length && (line[at] === " " || line[at] === "\t")) at += 1;
+  return at;
+}
+
+/** One line of a list, read from `from` on. */
+export function readListLine(
+  line: string,
+  lineIndex: number,
+  from: number,
+  startsInComment: boolean,
+): ListLine {
+  const scan = scanLine(line, from, startsInComment);
+  const first = scan.words[0];
+  const last = scan.words[scan.words.length - 1];
+  const at = insertionPoint(line, from);
+  const valueSpan: Span =
+    first && last ? { start: first.start, end: last.end } : { start: at, end: at };
+  const noteSpan = noteOf(line, scan.comments, valueSpan);
+  return {
+    lineIndex,
+    indent: /^[ \t]*/.exec(line)?.[0] ?? "",
+    end: line.replace(/[ \t]+$/, "").length,
+    value: line.slice(valueSpan.start, valueSpan.end),
+    valueSpan,
+    words: scan.words.map((word) => line.slice(word.start, word.end)),
+    wordSpans: scan.words,
+    note: noteSpan === null ? "" : line.slice(noteSpan.start, noteSpan.end),
+    noteSpan,
+    closes: scan.close >= 0,
+  };
+}
+
+/** How a reading tells keys from value lines. */
+interface ReadingRules {
+  /** Whether a key line outside any list is a field. */
+  isField(candidate: TemplateField): boolean;
+  /** Whether a key line inside an open list ends that list (which then has no ";"). */
+  endsList(candidate: TemplateField): boolean;
+  /** Whether a field takes a list of values. */
+  takesList(candidate: TemplateField, candidateIndex: number): boolean;
+}
+
+interface Reading {
+  fields: ReturnField[];
+  /** Key-shaped lines outside lists that are no field: pragmas, or keys of another form. */
+  strangers: number;
+}
+
+function read(
+  lines: readonly string[],
+  states: readonly boolean[],
+  candidates: readonly TemplateField[],
+  rules: ReadingRules,
+): Reading {
+  const fields: ReturnField[] = [];
+  let strangers = 0;
+  let open: ValueList | null = null;
+  let next = 0;
+  for (let lineIndex = 0; lineIndex < lines.length; lineIndex += 1) {
+    const candidateIndex = next;
+    const candidate = candidates[next]?.lineIndex === lineIndex ? candidates[next] : undefined;
+    if (candidate !== undefined) next += 1;
+    if (open !== null && candidate !== undefined && rules.endsList(candidate)) {
+      open = null;
+    }
+    const line = lines[lineIndex] as string;
+    if (open !== null) {
+      const listLine = readListLine(line, lineIndex, 0, states[lineIndex] as boolean);
+      if (listLine.words.length > 0 || listLine.noteSpan !== null) {
+        open.lines.push(listLine);
+        open.lastLineIndex = lineIndex;
+      }
+      if (listLine.closes) {
+        open.closeLineIndex = lineIndex;
+        open.lastLineIndex = lineIndex;
+        open = null;
+      }
+      continue;
+    }
+    if (candidate === undefined) continue;
+    if (!rules.isField(candidate)) {
+      strangers += 1;
+      continue;
+    }
+    let list: ValueList | null = null;
+    if (rules.takesList(candidate, candidateIndex)) {
+      const from = candidate.prefix.length + candidate.key.length;
+      const keyLine = readListLine(line, lineIndex, from, false);
+      list = {
+        keyLine,
+        lines: [],
+        closeLineIndex: keyLine.closes ? lineIndex : null,
+        lastLineIndex: lineIndex,
+      };
+      if (!keyLine.closes) open = list;
+    }
+    fields.push({ ...candidate, description: "", follows: "", list });
+  }
+  return { fields, strangers };
+}
+
+/** Rules from the form's blank template: only its keys are fields, and it says which take lists. */
+function schemaRules(schema: FormSchema): ReadingRules {
+  return {
+    isField: (candidate) => schema.keys.has(candidate.key),
+    // A key of the form inside a list means the list lost its ";": keep the key a field.
+    endsList: (candidate) => schema.keys.has(candidate.key),
+    takesList: (candidate) => schema.listKeys.has(candidate.key),
+  };
+}
+
+/**
+ * Rules from the text alone, for when no template fits it: a key takes a list when a ";" follows
+ * on its line, or when the next line with anything outside comments starts with a value or a ";";
+ * a list runs to its ";", as the solver reads it.
+ */
+function textRules(
+  lines: readonly string[],
+  states: readonly boolean[],
+  candidates: readonly TemplateField[],
+): ReadingRules {
+  return {
+    isField: () => true,
+    endsList: () => false,
+    takesList: (candidate, candidateIndex) => {
+      const from = candidate.prefix.length + candidate.key.length;
+      if (scanLine(lines[candidate.lineIndex] as string, from, false).close >= 0) return true;
+      const nextKeyLine = candidates[candidateIndex + 1]?.lineIndex ?? lines.length;
+      for (let index = candidate.lineIndex + 1; index < lines.length; index += 1) {
+        const scan = scanLine(lines[index] as string, 0, states[index] as boolean);
+        const first = scan.words[0];
+        if (scan.close >= 0 && (first === undefined || scan.close < first.start)) return true;
+        if (first !== undefined) return index !== nextKeyLine;
+      }
+      return false;
+    },
+  };
+}
+
+/**
+ * Fills in each field's description and, for repeated keys, the field it follows. A field without
+ * a comment of its own takes the sub-heading above it; the key lines that follow a sub-heading
+ * without a gap (a name, then an address) share it.
+ */
+function describe(
+  fields: ReturnField[],
+  lines: readonly string[],
+  states: readonly boolean[],
+): ReturnField[] {
+  const counts = new Map<string, number>();
+  for (const field of fields) counts.set(field.key, (counts.get(field.key) ?? 0) + 1);
+  let subHeading = "";
+  fields.forEach((field, index) => {
+    const before = fields[index - 1];
+    const own = subHeadingAbove(lines, states, field.lineIndex);
+    const joined = before !== undefined && lastLineOf(before) === field.lineIndex - 1;
+    subHeading = own !== "" || !joined ? own : subHeading;
+    field.description = field.comment !== "" ? field.comment : subHeading;
+    if ((counts.get(field.key) ?? 0) > 1 && before !== undefined) field.follows = before.label;
+  });
+  return fields;
+}
+
+function lastLineOf(field: ReturnField): number {
+  return field.list === null ? field.lineIndex : field.list.lastLineIndex;
+}
+
+/**
+ * The fields of a filled-in return, each with the lines that carry its further values up to the
+ * ";" that closes its list. The form's blank template, when it fits the text, says which keys the
+ * form has and which take lists; a key-shaped line that is not one of them (a pragma, or a value
+ * such as the adjustment code `B 12.34`) is no field. Without a fitting template, the text alone
+ * decides.
+ */
+export function readReturn(text: string, schema: FormSchema | null): ReturnField[] {
+  const lines = splitLines(text);
+  const states = commentStates(lines);
+  const candidates = parseSplitTemplate(lines, states);
+  if (schema !== null) {
+    const reading = read(lines, states, candidates, schemaRules(schema));
+    if (schemaFits(reading)) return describe(reading.fields, lines, states);
+  }
+  const reading = read(lines, states, candidates, textRules(lines, states, candidates));
+  return describe(reading.fields, lines, states);
+}
+
+/** A template fits a text when nearly every key line of the text is one of its keys. */
+function schemaFits(reading: Reading): boolean {
+  const known = reading.fields.length;
+  return known > 0 && reading.strangers * 10 <= known;
+}
