@@ -7,7 +7,7 @@ export { filterFields } from "./filter-fields";
 export type { Span } from "./line-scan";
 export type { ListLine, ReturnField, ValueList } from "./return-field";
 export { formSchema, type FormSchema } from "./form-schema";
-export { readReturn } from "./read-return";
+export { readReturn, readReturnInFull, type OtherKeyLine, type ReturnReading } from "./read-return";
 export {
   LIST_STRUCTURE,
   addListValue,

@@ -73,10 +73,17 @@ interface ReadingRules {
   takesList(candidate: TemplateField, candidateIndex: number): boolean;
 }
 
-interface Reading {
+/** A line that starts like a key the form does not have, outside any list. */
+export interface OtherKeyLine {
+  key: string;
+  lineIndex: number;
+}
+
+/** The fields of a return, and the lines that look like keys but are none of the form's. */
+export interface ReturnReading {
   fields: ReturnField[];
-  /** Key-shaped lines outside lists that are no field: pragmas, or keys of another form. */
-  strangers: number;
+  /** Pragmas such as `Round_to_Whole_Dollars`, or keys the form does not have. */
+  otherKeys: OtherKeyLine[];
 }
 
 function read(
@@ -84,9 +91,9 @@ function read(
   states: readonly boolean[],
   candidates: readonly TemplateField[],
   rules: ReadingRules,
-): Reading {
+): ReturnReading {
   const fields: ReturnField[] = [];
-  let strangers = 0;
+  const otherKeys: OtherKeyLine[] = [];
   let open: ValueList | null = null;
   let next = 0;
   for (let lineIndex = 0; lineIndex < lines.length; lineIndex += 1) {
@@ -112,7 +119,7 @@ function read(
     }
     if (candidate === undefined) continue;
     if (!rules.isField(candidate)) {
-      strangers += 1;
+      otherKeys.push({ key: candidate.key, lineIndex });
       continue;
     }
     let list: ValueList | null = null;
@@ -129,7 +136,7 @@ function read(
     }
     fields.push({ ...candidate, description: "", follows: "", list });
   }
-  return { fields, strangers };
+  return { fields, otherKeys };
 }
 
 /** Rules from the form's blank template: only its keys are fields, and it says which take lists. */
@@ -205,20 +212,31 @@ function lastLineOf(field: ReturnField): number {
  * such as the adjustment code `B 12.34`) is no field. Without a fitting template, the text alone
  * decides.
  */
-export function readReturn(text: string, schema: FormSchema | null): ReturnField[] {
+export function readReturnInFull(text: string, schema: FormSchema | null): ReturnReading {
   const lines = splitLines(text);
   const states = commentStates(lines);
   const candidates = parseSplitTemplate(lines, states);
+  let reading: ReturnReading | null = null;
   if (schema !== null) {
-    const reading = read(lines, states, candidates, schemaRules(schema));
-    if (schemaFits(reading)) return describe(reading.fields, lines, states);
+    reading = read(lines, states, candidates, schemaRules(schema));
+    if (!schemaFits(reading)) reading = null;
   }
-  const reading = read(lines, states, candidates, textRules(lines, states, candidates));
-  return describe(reading.fields, lines, states);
+  reading ??= read(lines, states, candidates, textRules(lines, states, candidates));
+  describe(reading.fields, lines, states);
+  return reading;
 }
 
-/** A template fits a text when nearly every key line of the text is one of its keys. */
-function schemaFits(reading: Reading): boolean {
+/** The fields of a filled-in return; see `readReturnInFull`. */
+export function readReturn(text: string, schema: FormSchema | null): ReturnField[] {
+  return readReturnInFull(text, schema).fields;
+}
+
+/**
+ * A template fits a text when nearly every key line of the text is one of its keys: a pragma or
+ * two (`Round_to_Whole_Dollars`, `MarkupPDF`) may stand among them, or one line in ten.
+ */
+function schemaFits(reading: ReturnReading): boolean {
   const known = reading.fields.length;
-  return known > 0 && reading.strangers * 10 <= known;
+  const others = reading.otherKeys.length;
+  return known > 0 && (others <= 2 || others * 10 <= known);
 }

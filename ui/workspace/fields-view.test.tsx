@@ -100,9 +100,25 @@ describe("Fields view", () => {
     const { user } = await openFields();
     await user.click(screen.getByRole("tab", { name: "Raw" }));
     const raw = screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" });
-    await user.type(raw, "L3  12 ;");
+    await user.type(raw, "L2b  12 ;");
     await user.click(screen.getByRole("tab", { name: "Fields" }));
     expect(screen.getByText("5 fields")).toBeInTheDocument();
-    expect(screen.getByRole("textbox", { name: "L3" })).toHaveValue("12");
+    expect(
+      screen.getAllByRole("textbox", { name: "L2b" }).map((box) => box.getAttribute("value")),
+    ).toEqual(["", "12"]);
+  });
+
+  it("names the lines that start like keys the form does not have, and shows no field for them", async () => {
+    const { user } = await openFields();
+    await user.click(screen.getByRole("tab", { name: "Raw" }));
+    await user.type(
+      screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" }),
+      "L3  12 ;",
+    );
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(screen.getByText("4 fields")).toBeInTheDocument();
+    expect(
+      screen.getByText("Not fields of this form, kept in the text as they stand: L3 (line 8)."),
+    ).toBeInTheDocument();
   });
 });

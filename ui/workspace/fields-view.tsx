@@ -1,6 +1,11 @@
 import { useId, useMemo } from "react";
 
-import { filterReturnFields, groupFieldsBySection, readReturn, type FormSchema } from "../template";
+import {
+  filterReturnFields,
+  groupFieldsBySection,
+  readReturnInFull,
+  type FormSchema,
+} from "../template";
 import { FieldSection, type ReturnSection } from "./field-section";
 import type { TextEdit } from "./text-edit";
 import { fieldCountText } from "./workspace-text";
@@ -23,8 +28,11 @@ export function FieldsView({
   onEdit,
 }: FieldsViewProps) {
   const searchId = useId();
-  const fields = useMemo(() => readReturn(templateText, schema), [templateText, schema]);
-  const shown = useMemo(() => filterReturnFields(fields, searchText), [fields, searchText]);
+  const reading = useMemo(() => readReturnInFull(templateText, schema), [templateText, schema]);
+  const shown = useMemo(
+    () => filterReturnFields(reading.fields, searchText),
+    [reading, searchText],
+  );
   const groups: ReturnSection[] = useMemo(() => groupFieldsBySection(shown), [shown]);
   return (
     <div className="fields-view">
@@ -44,6 +52,15 @@ export function FieldsView({
           {fieldCountText(shown.length)}
         </p>
       </div>
+      {reading.otherKeys.length > 0 && (
+        <p className="fields-others">
+          Not fields of this form, kept in the text as they stand:{" "}
+          {reading.otherKeys
+            .map((other) => `${other.key} (line ${other.lineIndex + 1})`)
+            .join(", ")}
+          .
+        </p>
+      )}
       <div className="section-list">
         {groups.map((group, index) => (
           <FieldSection
