@@ -1,5 +1,5 @@
 // The workspace in the real program: start-up, form choice, field edits, files, solver and restart.
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -10,7 +10,6 @@ import {
   chooseForm,
   openTab,
   rawText,
-  settlePaint,
   sidebarBox,
   sidebarButton,
   tab,
@@ -126,30 +125,6 @@ describe("workspace in the real window", () => {
       'return localStorage.getItem("quillix.taxWizardAnswers.v1")',
     );
     expect(JSON.parse(stored)).toMatchObject({ taxYear: "2025" });
-  });
-});
-
-// Run by scripts/tab-screenshots.sh only.
-describe.runIf(process.env.QUILLIX_SCREENSHOT_DIR)("tab screenshots", () => {
-  it("saves a picture of each of the four tabs", async () => {
-    const dir = process.env.QUILLIX_SCREENSHOT_DIR ?? "";
-    mkdirSync(dir, { recursive: true });
-    const save = async (name: string) => {
-      await settlePaint(driver);
-      const png = Buffer.from(await driver.takeScreenshot(), "base64");
-      // Width and height stand in the PNG header at bytes 16 to 23.
-      expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([1280, 860]);
-      writeFileSync(join(dir, `${name}.png`), png);
-    };
-    await waitForBanner(driver, "Loaded US 1040 template.");
-    await save("wizard");
-    await openTab(driver, "Fields");
-    await save("fields");
-    await openTab(driver, "Raw");
-    await save("raw");
-    await (await sidebarButton(driver, "Compute tax")).click();
-    await waitForBanner(driver, "Solver completed.");
-    await save("results");
   });
 });
 

@@ -141,18 +141,21 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
 
       <hr className="divider" />
 
-      <TextBox
-        label="Solver input name"
-        value={model.inputFileName}
-        onChange={model.setInputFileName}
-      />
-      <ActionButton
-        icon={Play}
-        label="Compute tax"
-        disabled={busy || model.templateText.length === 0}
-        onClick={model.computeTax}
-        primary
-      />
+      {/* Stays in sight at the foot of a short window while the settings above scroll. */}
+      <div className="sidebar__run">
+        <TextBox
+          label="Solver input name"
+          value={model.inputFileName}
+          onChange={model.setInputFileName}
+        />
+        <ActionButton
+          icon={Play}
+          label="Compute tax"
+          disabled={busy || model.templateText.length === 0}
+          onClick={model.computeTax}
+          primary
+        />
+      </div>
 
       <p className="sidebar-note">
         <FileOutput className="icon--accent" size={18} strokeWidth={2} aria-hidden="true" />

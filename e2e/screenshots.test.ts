@@ -1,0 +1,110 @@
+// Run by scripts/tab-screenshots.sh only: pictures of every tab at the window's default and its
+// smallest size, with a real return from the release where one is at hand.
+import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { By, type WebDriver } from "selenium-webdriver";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+
+import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
+import {
+  loadFile,
+  openTab,
+  settlePaint,
+  sidebarBox,
+  sidebarButton,
+  typeInto,
+  waitForBanner,
+} from "./workspace-driver";
+
+const env = e2eEnvironment();
+const dir = process.env.QUILLIX_SCREENSHOT_DIR ?? "";
+const otsFolder = process.env.QUILLIX_E2E_OTS ?? "";
+
+let driver: WebDriver;
+
+/** The size of the page's viewport: the window's content area. */
+async function viewport(): Promise<[number, number]> {
+  return driver.executeScript<[number, number]>("return [innerWidth, innerHeight]");
+}
+
+/** Resizes the window so that its content area is `width` by `height`. */
+async function resizeContent(width: number, height: number): Promise<void> {
+  const rect = await driver.manage().window().getRect();
+  const [innerWidth, innerHeight] = await viewport();
+  await driver
+    .manage()
+    .window()
+    .setRect({
+      width: rect.width + width - innerWidth,
+      height: rect.height + height - innerHeight,
+    });
+  await driver.wait(async () => {
+    const [w, h] = await viewport();
+    return w === width && h === height;
+  }, 10_000);
+}
+
+async function save(name: string, width: number, height: number): Promise<void> {
+  await settlePaint(driver);
+  const png = Buffer.from(await driver.takeScreenshot(), "base64");
+  // Width and height stand in the PNG header at bytes 16 to 23.
+  expect([png.readUInt32BE(16), png.readUInt32BE(20)]).toEqual([width, height]);
+  writeFileSync(join(dir, `${name}.png`), png);
+}
+
+describe.runIf(dir !== "")("screenshots", () => {
+  beforeAll(async () => {
+    mkdirSync(dir, { recursive: true });
+    driver = await startFreshApp(env);
+    await waitForBanner(driver, "Loaded US 1040 template.");
+  });
+
+  afterAll(async () => {
+    if (driver) await stopApp(driver);
+  });
+
+  it.each([
+    [1280, 860, ""],
+    [960, 680, "-960x680"],
+  ])("saves each tab at %i by %i", async (width, height, suffix) => {
+    await resizeContent(width, height);
+    await openTab(driver, "Wizard");
+    await save(`wizard${suffix}`, width, height);
+    await openTab(driver, "Fields");
+    await save(`fields${suffix}`, width, height);
+    await openTab(driver, "Raw");
+    await save(`raw${suffix}`, width, height);
+    await (await sidebarButton(driver, "Compute tax")).click();
+    await waitForBanner(driver, "Solver completed.");
+    await save(`results${suffix}`, width, height);
+  });
+
+  it.runIf(otsFolder !== "").each([
+    [1280, 860, ""],
+    [960, 680, "-960x680"],
+  ])(
+    "saves the lists of the release's US 1040 example at %i by %i",
+    async (width, height, suffix) => {
+      await resizeContent(width, height);
+      await typeInto(await sidebarBox(driver, "OpenTaxSolver folder"), otsFolder);
+      await (await sidebarButton(driver, "Blank template")).click();
+      await waitForBanner(driver, "Loaded US 1040 template.");
+      const example = join(env.scratchDir, "US_1040_example.txt");
+      copyFileSync(join(otsFolder, "tax_form_files/US_1040/US_1040_example.txt"), example);
+      await loadFile(driver, example, "pasted");
+      for (const [name, key] of [
+        ["fields-lists", "L1a"],
+        ["fields-capital-gains", "CapGains-A/D"],
+      ] as const) {
+        await driver.executeScript(
+          "arguments[0].closest('.tax-field').scrollIntoView({ block: 'start' })",
+          await driver.findElement(By.css(`[role="group"][aria-label^="${key} "]`)),
+        );
+        await save(`${name}${suffix}`, width, height);
+      }
+      await (await sidebarButton(driver, "Compute tax")).click();
+      await waitForBanner(driver, "Solver completed.");
+      await save(`results-real${suffix}`, width, height);
+    },
+  );
+});
