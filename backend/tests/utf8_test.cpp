@@ -1,4 +1,4 @@
-#include "commands/utf8.hpp"
+#include "text/utf8.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "app_handle.hpp"
 #include "result.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -76,6 +77,12 @@ std::string read_file(const std::string& path);
 
 // Names in `folder`, sorted.
 std::vector<std::string> list_folder(const std::string& folder);
+
+// The process id written as text into the file at `path` (0 when there is none).
+int pid_from_file(const std::string& path);
+
+// True when the process `pid` has ended (or is only a zombie) within `patience`.
+bool ends_within(int pid, std::chrono::milliseconds patience);
 
 // Copies the helper program `name` (built beside the tests) to `destination` as an executable.
 void install_helper(std::string_view name, const std::string& destination);
