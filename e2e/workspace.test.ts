@@ -5,11 +5,10 @@ import { By, Key, until, type WebDriver, type WebElement } from "selenium-webdri
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { TYPE_IN_PAGE, generatedTemplate, summarize } from "../bench/typing.measure";
-import { e2eEnvironment, restartApp, startApp, stopApp } from "./harness";
+import { e2eEnvironment, restartApp, settleMs, startApp, stopApp } from "./harness";
 
 const env = e2eEnvironment();
 const bundledForms = join(dirname(env.program), "vendor/opentaxsolver/2025/tax_form_files");
-const waitMs = 15_000;
 
 let driver: WebDriver;
 
@@ -29,12 +28,12 @@ function bundledTemplate(relative: string): string {
 async function waitForBanner(text: string): Promise<string> {
   const banner = await driver.wait(
     until.elementLocated(By.css(".status-banner")),
-    waitMs,
+    settleMs,
     "no banner appeared",
   );
   await driver.wait(
     async () => (await driver.findElement(By.css(".status-banner")).getText()) === text,
-    waitMs,
+    settleMs,
     `the banner never read ${text}`,
   );
   return (await banner.getAttribute("role")) ?? "";
@@ -48,7 +47,7 @@ async function openTab(name: string): Promise<void> {
   await (await tab(name)).click();
   await driver.wait(
     async () => (await (await tab(name)).getAttribute("aria-selected")) === "true",
-    waitMs,
+    settleMs,
   );
 }
 
@@ -164,7 +163,7 @@ describe("workspace in the real window", () => {
     await year.findElement(By.xpath('.//option[normalize-space()="2025"]')).click();
     await driver.wait(
       async () => (await driver.findElement(By.css(".wizard-steps small")).getText()) === "1/4",
-      waitMs,
+      settleMs,
     );
 
     driver = await restartApp(driver);

@@ -217,12 +217,15 @@ TEST(files, a_nul_in_a_path_is_refused_not_cut_off) {
 
 TEST(files, a_target_near_the_path_length_limit_is_replaced) {
   scratch_folder scratch;
-  // 4,091 bytes in all, which the system accepts; a long temporary name beside it would not be.
+  // 4,091 bytes in all, which the system accepts, with a short name in a long folder path: a
+  // temporary name beside it must be short too.
+  const std::string name = "return.txt";
+  const std::size_t folder_length = 4091 - 1 - name.size();
   std::string folder = scratch.path();
-  while (folder.size() + 200 < 4091 - 20) {
-    folder += "/" + std::string(199, 'd');
+  while (folder.size() < folder_length) {
+    folder += "/" + std::string(std::min<std::size_t>(199, folder_length - folder.size() - 1), 'd');
   }
-  const std::string target = folder + "/" + std::string(4091 - folder.size() - 1, 'f');
+  const std::string target = folder + "/" + name;
   ASSERT_EQ(target.size(), 4091U);
   write_file(target, "old");
   const auto written = replace_file_bytes(target, "new");
