@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::list_folder;
 using testing::read_file;
+using testing::scoped_umask;
 using testing::scratch_folder;
 using testing::write_file;
 
@@ -69,18 +70,6 @@ void limit_file_size(rlim_t bytes) {
   const rlimit limit{bytes, bytes};
   ::setrlimit(RLIMIT_FSIZE, &limit);
 }
-
-// Restores the process's umask at the end of the scope.
-class scoped_umask {
-public:
-  explicit scoped_umask(mode_t mask) : old_(::umask(mask)) {}
-  scoped_umask(const scoped_umask&) = delete;
-  scoped_umask& operator=(const scoped_umask&) = delete;
-  ~scoped_umask() { ::umask(old_); }
-
-private:
-  mode_t old_;
-};
 
 TEST(files, exists_follows_links_and_accepts_any_kind_of_entry) {
   scratch_folder scratch;

@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::list_folder;
 using testing::read_file;
+using testing::scoped_umask;
 using testing::scratch_folder;
 using testing::write_file;
 
@@ -22,18 +23,6 @@ unsigned mode_of(const std::string& path) {
   EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
 }
-
-// Restores the process's umask at the end of the scope.
-class scoped_umask {
-public:
-  explicit scoped_umask(mode_t mask) : old_(::umask(mask)) {}
-  scoped_umask(const scoped_umask&) = delete;
-  scoped_umask& operator=(const scoped_umask&) = delete;
-  ~scoped_umask() { ::umask(old_); }
-
-private:
-  mode_t old_;
-};
 
 work_folder open_folder(const std::string& path) {
   auto folder = work_folder::open(path);

@@ -49,9 +49,21 @@ bool holds_nul(std::string_view path) {
   return path.find('\0') != std::string_view::npos;
 }
 
-tl::expected<void, std::string> write_all(int fd, std::string_view bytes) {
+tl::unexpected<std::string> failure(std::string_view text) {
+  return tl::unexpected(std::string(text));
+}
+
+std::string folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+tl::expected<void, std::string> write_all_at(int fd, std::string_view bytes, long long offset) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
     if (written < 0) {
       if (errno == EINTR) {
         continue;
@@ -59,9 +71,10 @@ tl::expected<void, std::string> write_all(int fd, std::string_view bytes) {
       return last_error();
     }
     if (written == 0) {
-      return tl::unexpected(std::string(short_write_text));
+      return failure(short_write_text);
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
+    offset += written;
   }
   return {};
 }
@@ -75,10 +88,10 @@ tl::expected<std::string, std::string> read_regular_file(int fd) {
     return error_of(EISDIR);
   }
   if (!S_ISREG(info.st_mode)) {
-    return tl::unexpected(std::string(not_regular_file_text));
+    return failure(not_regular_file_text);
   }
   if (static_cast<unsigned long long>(info.st_size) > read_size_limit) {
-    return tl::unexpected(std::string(too_large_text));
+    return failure(too_large_text);
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -96,7 +109,7 @@ tl::expected<std::string, std::string> read_regular_file(int fd) {
       return bytes;
     }
     if (bytes.size() + static_cast<std::size_t>(got) > read_size_limit) {
-      return tl::unexpected(std::string(too_large_text));
+      return failure(too_large_text);
     }
     bytes.append(buffer.data(), static_cast<std::size_t>(got));
     at += got;

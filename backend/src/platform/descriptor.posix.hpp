@@ -34,11 +34,17 @@ tl::unexpected<std::string> error_of(int code);
 // The system error text of errno as a failed result.
 tl::unexpected<std::string> last_error();
 
+// A fixed failure text as a failed result.
+tl::unexpected<std::string> failure(std::string_view text);
+
 // True when `path` holds a NUL, which would silently cut the name the system sees.
 bool holds_nul(std::string_view path);
 
-// Writes all of `bytes` at the descriptor's current offset.
-tl::expected<void, std::string> write_all(int fd, std::string_view bytes);
+// The folder part of `path` ("." when it has none).
+std::string folder_of(const std::string& path);
+
+// Writes all of `bytes` into `fd` from byte `offset` on.
+tl::expected<void, std::string> write_all_at(int fd, std::string_view bytes, long long offset);
 
 // Reads the whole content of the open file `fd` from its start: a regular file only, and none
 // larger than read_size_limit.

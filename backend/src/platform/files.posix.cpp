@@ -16,21 +16,11 @@ namespace quillix {
 namespace {
 
 using posix::error_of;
+using posix::failure;
 using posix::fd_guard;
+using posix::folder_of;
 using posix::last_error;
-
-tl::unexpected<std::string> failure(std::string_view text) {
-  return tl::unexpected(std::string(text));
-}
-
-// The folder part of `path` ("." when it has none).
-std::string folder_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
+using posix::write_all_at;
 
 // The last name of `path` (empty when it ends in a slash).
 std::string name_of(const std::string& path) {
@@ -80,25 +70,6 @@ mode_t new_file_mode() {
   const mode_t mask = ::umask(022);
   ::umask(mask);
   return static_cast<mode_t>(0666 & ~mask);
-}
-
-// Writes all of `bytes` at `offset` onwards.
-file_result write_all_at(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return last_error();
-    }
-    if (written == 0) {
-      return failure(short_write_text);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-    offset += written;
-  }
-  return {};
 }
 
 // Flushes a folder after a rename into it. Some file systems cannot flush a folder (EINVAL);
@@ -223,7 +194,7 @@ file_result write_through_temp(const std::string& target, std::string_view bytes
   if (::fchmod(temp->fd.get(), mode) != 0) {
     return discard(last_error());
   }
-  if (auto written = posix::write_all(temp->fd.get(), bytes); !written) {
+  if (auto written = write_all_at(temp->fd.get(), bytes, 0); !written) {
     return discard(tl::unexpected(written.error()));
   }
   // The content must be on the disk before the name points at it, or a power cut right after

@@ -13,21 +13,10 @@ namespace quillix {
 namespace {
 
 using posix::error_of;
+using posix::failure;
 using posix::fd_guard;
+using posix::folder_of;
 using posix::last_error;
-
-tl::unexpected<std::string> failure(std::string_view text) {
-  return tl::unexpected(std::string(text));
-}
-
-// The folder part of `path` ("." when it has none).
-std::string folder_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 file_result create_parents(const std::string& path) {
   if (path.empty() || path == "/" || path == ".") {
@@ -196,7 +185,7 @@ file_result work_folder::write_file(std::string_view name, std::string_view byte
   if (fd.get() < 0) {
     return errno == ELOOP ? failure(symbolic_link_text) : last_error();
   }
-  if (auto written = posix::write_all(fd.get(), bytes); !written) {
+  if (auto written = posix::write_all_at(fd.get(), bytes, 0); !written) {
     return written;
   }
   if (fd.close() != 0) {

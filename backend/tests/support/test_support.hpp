@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace quillix::testing {
 
@@ -67,6 +68,18 @@ public:
 
 private:
   std::filesystem::path old_;
+};
+
+// Sets the process's umask until the end of the scope.
+class scoped_umask {
+public:
+  explicit scoped_umask(mode_t mask) : old_(::umask(mask)) {}
+  scoped_umask(const scoped_umask&) = delete;
+  scoped_umask& operator=(const scoped_umask&) = delete;
+  ~scoped_umask() { ::umask(old_); }
+
+private:
+  mode_t old_;
 };
 
 // Writes `bytes` to `path` (creating parent folders) with the given permission bits.
