@@ -261,9 +261,13 @@ tl::expected<process_output, std::string> run_process(const std::string& program
   if (!report) {
     return tl::unexpected(report.error());
   }
-  auto null_input = above_stdio(::open("/dev/null", O_RDONLY | O_CLOEXEC));
-  if (!null_input || null_input->get() < 0) {
-    return error_of(null_input ? errno : EBADF);
+  const int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (null_fd < 0) {
+    return error_of(errno);
+  }
+  auto null_input = above_stdio(null_fd);
+  if (!null_input) {
+    return tl::unexpected(null_input.error());
   }
 
   std::string program_arg = program;
