@@ -4,7 +4,7 @@ import { createRequire } from "node:module";
 import { By, until, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
 
 const axeSource = readFileSync(
   createRequire(import.meta.url).resolve("axe-core/axe.min.js"),
@@ -22,7 +22,7 @@ let driver: WebDriver;
 
 beforeAll(async () => {
   driver = await startFreshApp(e2eEnvironment());
-  await driver.wait(until.elementLocated(By.css(".status-banner")), 15_000);
+  await driver.wait(until.elementLocated(By.css(".status-banner")), settleMs);
   await driver.executeScript(axeSource);
 });
 
@@ -57,7 +57,7 @@ describe("accessibility", () => {
         await driver
           .findElement(By.xpath('//aside//button[normalize-space()="Compute tax"]'))
           .click();
-        await driver.wait(until.elementLocated(By.css(".result-meta")), 15_000);
+        await driver.wait(until.elementLocated(By.css(".result-meta")), settleMs);
       } else {
         await driver
           .findElement(By.xpath(`//*[@role="tablist"]//button[normalize-space()="${name}"]`))

@@ -31,9 +31,14 @@ export function e2eEnvironment(): E2eEnvironment {
 /** The origin the program serves its page from. */
 export const appOrigin = "quillix://localhost/";
 
-const sessionTimeoutMs = 30_000;
-const pageLoadTimeoutMs = 15_000;
-const scriptTimeoutMs = 20_000;
+// Waits end as soon as their condition holds, so they are sized for the worst case: on a loaded
+// two-core machine, starting the program and its web view has taken over 15 seconds.
+const sessionTimeoutMs = 60_000;
+const pageLoadTimeoutMs = 60_000;
+const scriptTimeoutMs = 30_000;
+
+/** How long a test waits for the window to show something before it fails. */
+export const settleMs = 45_000;
 
 /** Rejects with a clear message when `promise` does not settle within `ms`. */
 export async function withTimeout<T>(promise: Promise<T>, ms: number, what: string): Promise<T> {

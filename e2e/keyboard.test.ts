@@ -3,9 +3,8 @@
 import { By, Key, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { startFreshApp, stopApp } from "./harness";
+import { settleMs, startFreshApp, stopApp } from "./harness";
 
-const waitMs = 15_000;
 const maxTabPresses = 60;
 /** Stands for Shift+Tab in `press` and `tabTo`. */
 const BACK_TAB = "shift+tab";
@@ -18,7 +17,7 @@ beforeAll(async () => {
     async () =>
       (await driver.findElements(By.css(".status-banner"))).length > 0 &&
       (await driver.findElement(By.css(".status-banner")).getText()) !== "",
-    waitMs,
+    settleMs,
     "the first template never loaded",
   );
 });
@@ -69,17 +68,17 @@ describe("keyboard only", () => {
   it("switches tabs with Enter and Space", async () => {
     await tabTo(button("Fields"));
     await press(Key.ENTER);
-    await driver.wait(async () => (await activeTabName()) === "Fields", waitMs);
+    await driver.wait(async () => (await activeTabName()) === "Fields", settleMs);
 
     await tabTo(button("Raw"));
     await press(Key.SPACE);
-    await driver.wait(async () => (await activeTabName()) === "Raw", waitMs);
+    await driver.wait(async () => (await activeTabName()) === "Raw", settleMs);
   });
 
   it("edits a field by typing after tabbing into it", async () => {
     await tabTo(button("Fields"), BACK_TAB);
     await press(Key.ENTER);
-    await driver.wait(async () => (await activeTabName()) === "Fields", waitMs);
+    await driver.wait(async () => (await activeTabName()) === "Fields", settleMs);
 
     // Past the search box to the first text box of a field card.
     const field = await tabTo((focus) => focus.startsWith("input|") && !focus.includes("Search"));
@@ -102,16 +101,16 @@ describe("keyboard only", () => {
   it("moves through the wizard's steps with Next and Back", async () => {
     await tabTo(button("Wizard"), BACK_TAB);
     await press(Key.ENTER);
-    await driver.wait(async () => (await activeTabName()) === "Wizard", waitMs);
+    await driver.wait(async () => (await activeTabName()) === "Wizard", settleMs);
 
     await tabTo(button("Next"));
     await press(Key.ENTER);
     const heading = () => driver.findElement(By.css(".wizard-panel h3")).getText();
-    await driver.wait(async () => (await heading()) === "Gather your documents", waitMs);
+    await driver.wait(async () => (await heading()) === "Gather your documents", settleMs);
 
     await tabTo(button("Back"), BACK_TAB);
     await press(Key.SPACE);
-    await driver.wait(async () => (await heading()) === "Check your filing situation", waitMs);
+    await driver.wait(async () => (await heading()) === "Check your filing situation", settleMs);
   });
 
   it("ticks a wizard choice with Space", async () => {
@@ -125,11 +124,11 @@ describe("keyboard only", () => {
   it("computes the tax from the sidebar", async () => {
     await tabTo(button("Compute tax"), BACK_TAB);
     await press(Key.ENTER);
-    await driver.wait(async () => (await activeTabName()) === "Results", waitMs);
+    await driver.wait(async () => (await activeTabName()) === "Results", settleMs);
     await driver.wait(
       async () =>
         (await driver.findElement(By.css(".status-banner")).getText()) === "Solver completed.",
-      waitMs,
+      settleMs,
       "the solver run never completed",
     );
   });

@@ -5,7 +5,7 @@ import { basename, join } from "node:path";
 import { By, Key, type WebDriver, type WebElement } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { e2eEnvironment, startApp, stopApp } from "./harness";
+import { e2eEnvironment, settleMs, startApp, stopApp } from "./harness";
 import {
   chooseForm,
   loadFile,
@@ -16,7 +16,6 @@ import {
   sidebarButton,
   typeInto,
   waitForBanner,
-  waitMs,
 } from "./workspace-driver";
 
 const env = e2eEnvironment();
@@ -87,7 +86,7 @@ describe.runIf(otsFolder !== "")("real returns of the OpenTaxSolver 2025 release
         const banners = await driver.findElements(By.css(".status-banner"));
         return banners.length > 0 && /^Loaded .* template\.$/.test(await banners[0]!.getText());
       },
-      waitMs,
+      settleMs,
       "the first template never loaded",
     );
     await typeInto(await sidebarBox(driver, "OpenTaxSolver folder"), otsFolder);
@@ -153,7 +152,7 @@ describe.runIf(otsFolder !== "")("real returns of the OpenTaxSolver 2025 release
     await driver.wait(
       async () =>
         (await driver.switchTo().activeElement().getAttribute("aria-label")) === "L1a value 3",
-      waitMs,
+      settleMs,
       "the new row did not take focus",
     );
     await third.sendKeys("500");

@@ -20,6 +20,7 @@ import {
   invokeError,
   invokeOk,
   restartApp,
+  settleMs,
   startFreshApp,
   stopApp,
 } from "./harness";
@@ -279,7 +280,7 @@ describe("navigation", () => {
       await driver.findElement({ id }).click();
       await driver.executeScript("document.getElementById(arguments[0]).remove()", id);
     }
-    const opened = await waitFor(() => openedSoFar().length >= before + 2, 10_000);
+    const opened = await waitFor(() => openedSoFar().length >= before + 2, settleMs);
     expect(opened).toBe(true);
     expect(openedSoFar().slice(before)).toEqual([
       "https://example.org/same-window",
@@ -298,7 +299,7 @@ describe("storage", () => {
     expect(before.length).toBe(1);
     driver = await restartApp(driver);
     // Closing the window ended the first program.
-    expect(await waitFor(() => programPids().every((pid) => !before.includes(pid)), 10_000)).toBe(
+    expect(await waitFor(() => programPids().every((pid) => !before.includes(pid)), settleMs)).toBe(
       true,
     );
     expect(await driver.getCurrentUrl()).toMatch(new RegExp(`^${appOrigin}`));
@@ -334,7 +335,7 @@ describe("inspector", () => {
         } catch {
           return false;
         }
-      }, 20_000);
+      }, settleMs);
       expect(shown).toBe(true);
       // WebKit opens the port while it starts; give it ample time to have done so.
       await new Promise((resolve) => setTimeout(resolve, 2000));

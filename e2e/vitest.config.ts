@@ -7,7 +7,8 @@ export default defineConfig({
     include: ["e2e/**/*.test.ts"],
     environment: "node",
     fileParallelism: false,
-    testTimeout: 120_000,
-    hookTimeout: 120_000,
+    // A restart alone may use a minute each to end a session, start one and load the page.
+    testTimeout: 300_000,
+    hookTimeout: 300_000,
   },
 });

@@ -1,14 +1,13 @@
 // Steps the real-window tests take in the workspace, as a user would: real clicks and key presses.
 import { By, Key, until, type WebDriver, type WebElement } from "selenium-webdriver";
 
-/** How long a step may take on a loaded two-core machine. */
-export const waitMs = 20_000;
+import { settleMs } from "./harness";
 
 /** Waits until the banner reads exactly `text` and returns its role. */
 export async function waitForBanner(driver: WebDriver, text: string): Promise<string> {
   const banner = await driver.wait(
     until.elementLocated(By.css(".status-banner")),
-    waitMs,
+    settleMs,
     "no banner appeared",
   );
   let last = "";
@@ -19,7 +18,7 @@ export async function waitForBanner(driver: WebDriver, text: string): Promise<st
         last = found.length > 0 ? await found[0]!.getText() : "";
         return last === text;
       },
-      waitMs,
+      settleMs,
       `the banner never read ${text}`,
     )
     .catch((error: unknown) => {
@@ -38,7 +37,7 @@ export async function openTab(driver: WebDriver, name: string): Promise<void> {
   await (await tab(driver, name)).click();
   await driver.wait(
     async () => (await (await tab(driver, name)).getAttribute("aria-selected")) === "true",
-    waitMs,
+    settleMs,
   );
 }
 

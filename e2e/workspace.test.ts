@@ -5,7 +5,7 @@ import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { TYPE_IN_PAGE, generatedTemplate, summarize } from "../bench/typing.measure";
-import { e2eEnvironment, restartApp, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, restartApp, settleMs, startFreshApp, stopApp } from "./harness";
 import {
   chooseForm,
   openTab,
@@ -15,7 +15,6 @@ import {
   tab,
   typeInto,
   waitForBanner,
-  waitMs,
 } from "./workspace-driver";
 
 const env = e2eEnvironment();
@@ -114,7 +113,7 @@ describe("workspace in the real window", () => {
     await year.findElement(By.xpath('.//option[normalize-space()="2025"]')).click();
     await driver.wait(
       async () => (await driver.findElement(By.css(".wizard-steps small")).getText()) === "1/4",
-      waitMs,
+      settleMs,
     );
 
     driver = await restartApp(driver);

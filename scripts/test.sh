@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test suite: format, UI unit tests, C++ tests (plain and under
-# AddressSanitizer/UndefinedBehaviorSanitizer), and the real-window tests under Xvfb.
+# AddressSanitizer/UndefinedBehaviorSanitizer), a short fuzzing run, and the real-window tests
+# under Xvfb.
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo_dir"
@@ -25,9 +26,14 @@ step "C++ tests"
 ctest --test-dir build-test --output-on-failure --timeout 300 -j "$(nproc)"
 
 step "C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-bash scripts/cmake-build.sh build-asan -DQUILLIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+# Built with Make, CMake's default generator, so that the plain build stays working too.
+CMAKE_GENERATOR="Unix Makefiles" bash scripts/cmake-build.sh build-asan -DQUILLIX_SANITIZE=ON \
+  -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$(nproc)" -LE window
+
+step "Fuzzing the path rules and the UTF-8 decoder for 60 seconds"
+bash scripts/fuzz.sh --seconds 60
 
 step "Real-window tests"
 bash scripts/e2e.sh build-test

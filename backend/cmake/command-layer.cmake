@@ -11,14 +11,19 @@ add_library(quillix_commands STATIC
   src/dispatch.cpp
   src/commands/file_commands.cpp
   src/commands/run_solver.cpp
-  src/commands/utf8.cpp
   src/ots/ots_root.cpp
   src/ots/path_text.cpp
+  src/text/utf8.cpp
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/program_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp
-  src/platform/temp_dir.${QUILLIX_PLATFORM_SUFFIX}.cpp)
+  src/platform/temp_dir.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/work_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp)
+if(NOT WIN32)
+  # Descriptor helpers that the POSIX files and work folder share.
+  target_sources(quillix_commands PRIVATE src/platform/descriptor.posix.cpp)
+endif()
 target_include_directories(quillix_commands PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(quillix_commands PUBLIC nlohmann_json::nlohmann_json)
 target_compile_options(quillix_commands PRIVATE ${QUILLIX_WARNINGS})

@@ -26,6 +26,8 @@ if(NOT QUILLIX_DEV_SERVER)
     add_custom_command(
       OUTPUT "${ui_stamp}"
       COMMAND "${QUILLIX_NPM}" run --silent build
+      # Ninja makes an output's folder itself; Make does not.
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/generated"
       COMMAND "${CMAKE_COMMAND}" -E touch "${ui_stamp}"
       WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
       DEPENDS ${ui_sources} "${PROJECT_SOURCE_DIR}/package.json"

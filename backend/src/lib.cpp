@@ -1,6 +1,7 @@
 #include "lib.hpp"
 
 #include "dispatch.hpp"
+#include "platform/process.hpp"
 #include "program_folder_app.hpp"
 #include "shell/shell.hpp"
 
@@ -26,7 +27,7 @@ shell::ShellConfig application_config(const AppHandle& app) {
   config.icon_rgba = 0x146C63FF;
   config.icon_size = 32;
   config.handler = [&app](std::string_view command, const nlohmann::json& args,
-                          const Responder& respond) {
+                          const shell::Responder& respond) {
     return dispatch_command(app, command, args, respond);
   };
 #ifdef QUILLIX_DEV_SERVER
@@ -43,6 +44,8 @@ shell::ShellConfig application_config(const AppHandle& app) {
 } // namespace
 
 void run_application() {
+  // A file or pipe whose reader went away must fail one command, not end the program.
+  ignore_broken_pipes();
   // Commands find the shipped OpenTaxSolver folder beside the program file.
   static const ProgramFolderApp app;
   const shell::ShellConfig config = application_config(app);

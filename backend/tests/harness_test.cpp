@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
 namespace quillix {
@@ -31,6 +32,14 @@ harness_run run_harness(const std::string& program, const std::string& request) 
   run.out = read_file(io / "out");
   run.err = read_file(io / "err");
   return run;
+}
+
+// A request for `command` with the argument object `args`.
+nlohmann::json request_of(const std::string& command, const nlohmann::json& args) {
+  nlohmann::json request = nlohmann::json::object();
+  request["command"] = command;
+  request["args"] = args;
+  return request;
 }
 
 // The folder that a copy of the harness resolves "__bundled__" to, read from the message of a
@@ -64,6 +73,59 @@ TEST(harness, prints_one_line_per_request) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, line) << request;
     EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(harness, a_nul_in_a_path_or_name_is_refused_not_cut_off) {
+  scratch_folder scratch;
+  write_file(scratch / "a.txt", "kept");
+  const std::string path = scratch / "a.txt";
+  const std::string cut = path + '\0' + ".bak";
+  const std::pair<nlohmann::json, std::string> cases[] = {
+      {request_of("write_text_file", {{"path", cut}, {"content", "lost"}}),
+       "err \"Could not write file " + path + "\\u0000.bak: the path contains a NUL character\"\n"},
+      {request_of("read_text_file", {{"path", cut}}),
+       "err \"Could not read file " + path + "\\u0000.bak: the path contains a NUL character\"\n"},
+      {request_of("read_template",
+                  {{"otsRoot", scratch.path()}, {"templatePath", std::string("a.txt\0.bak", 10)}}),
+       "err \"Path cannot contain a NUL character.\"\n"},
+  };
+  for (const auto& [request, line] : cases) {
+    EXPECT_EQ(run_harness(QUILLIX_HARNESS, request.dump()).out, line);
+  }
+  EXPECT_EQ(read_file(scratch / "a.txt"), "kept");
+  EXPECT_EQ(testing::list_folder(scratch.path()), std::vector<std::string>{"a.txt"});
+}
+
+// Two programs run the same form at once, as two windows may: each must get its own results.
+TEST(harness, runs_in_two_processes_with_one_input_name_keep_their_own_results) {
+  scratch_folder scratch;
+  testing::install_helper("scripted_solver", scratch / "ots/bin/linux/solve");
+  fs::create_directory(scratch / "tmp");
+  const auto request = [&](const std::string& content) {
+    return request_of("run_solver", {{"otsRoot", scratch / "ots"},
+                                     {"solverName", "solve"},
+                                     {"inputFileName", "return.txt"},
+                                     {"content", content}})
+        .dump();
+  };
+  // The first solver writes its results and then takes its time; meanwhile the second run starts
+  // with the same input and results files.
+  write_file(scratch / "first.json", request("results first\nsleep 700\nsay-out first\n"));
+  write_file(scratch / "second.json", request("results second\nsay-out second\n"));
+  const std::string harness = std::string("'") + QUILLIX_HARNESS + "'";
+  const std::string command = "cd '" + scratch.path() + "' && export TMPDIR=\"$PWD/tmp\" && " +
+                              harness + " < first.json > first.out & sleep 0.25; cd '" +
+                              scratch.path() + "' && TMPDIR=\"$PWD/tmp\" " + harness +
+                              " < second.json > second.out; wait";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const std::string who : {"first", "second"}) {
+    const std::string out = read_file(scratch / (who + ".out"));
+    ASSERT_EQ(out.rfind("ok ", 0), 0U) << out;
+    const auto record = nlohmann::json::parse(out.substr(3));
+    EXPECT_EQ(record["status_code"], 0) << who;
+    EXPECT_EQ(record["stdout"], who + "\n");
+    EXPECT_EQ(record["output_text"], who);
   }
 }
 

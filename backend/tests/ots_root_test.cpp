@@ -105,6 +105,14 @@ TEST(ots_root, missing_user_folder_is_reported_with_the_trimmed_text) {
                     "OpenTaxSolver folder does not exist: x\xE2\x80\x8B");
 }
 
+TEST(ots_root, a_user_folder_with_a_nul_is_refused_not_cut_off) {
+  scratch_folder scratch;
+  const fake_app app(scratch.path());
+  // The part before the NUL exists; the folder named does not.
+  EXPECT_FAILS_WITH(resolve_ots_root(app, scratch.path() + std::string("\0/elsewhere", 11)),
+                    "OpenTaxSolver folder cannot contain a NUL character.");
+}
+
 TEST(ots_root, inside_root_uses_this_systems_separator) {
   EXPECT_EQ(resolve_inside_root("/ots", "tax_form_files\\US_1040/t.txt").value(),
             "/ots/tax_form_files/US_1040/t.txt");

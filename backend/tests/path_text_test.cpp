@@ -177,6 +177,17 @@ TEST(path_text, confinement_refuses_texts_that_could_leave_the_folder) {
   }
 }
 
+TEST(path_text, confinement_refuses_a_nul_before_any_other_rule) {
+  using namespace std::string_literals;
+  for (const auto& relative : {"a.txt\0.bak"s, "\0"s, "../x\0"s, "C:\\x\0"s}) {
+    for (const auto* platform : {&windows_values, &linux_values}) {
+      EXPECT_FAILS_WITH(resolve_inside_root("R", relative, *platform),
+                        "Path cannot contain a NUL character.")
+          << ::testing::PrintToString(relative);
+    }
+  }
+}
+
 TEST(path_text, confinement_joins_the_names_with_the_platform_separator) {
   struct inside_case {
     const char* relative;

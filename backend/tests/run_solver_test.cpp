@@ -10,6 +10,7 @@ namespace quillix {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using testing::fake_app;
 using testing::read_file;
 using testing::scratch_folder;
@@ -35,8 +36,9 @@ protected:
 
   [[nodiscard]] result<SolverRunResult> run(const std::string& script,
                                             const std::string& input = "US_1040_2025.txt",
-                                            const std::string& name = solver) const {
-    return run_solver(app, ots, name, input, script);
+                                            const std::string& name = solver,
+                                            const run_limits& limits = solver_run_limits) const {
+    return run_solver(app, ots, name, input, script, limits);
   }
 };
 
@@ -100,7 +102,7 @@ TEST_F(run_solver_test, results_file_is_named_after_the_input_stem) {
   const std::pair<const char*, const char*> cases[] = {
       {"return", "return_out.txt"},
       {"a.b.c", "a.b_out.txt"},
-      {".profile", ".profile_out.txt"},
+      {"ends.", "ends_out.txt"},
   };
   for (const auto& [input, output] : cases) {
     const auto ran = run("results done\n", input);
@@ -155,11 +157,81 @@ TEST_F(run_solver_test, results_that_are_not_utf8_fail_the_command) {
 }
 
 TEST_F(run_solver_test, console_output_is_decoded_with_replacement_characters) {
-  const auto ran = run("out-hex 546178A0E90A\nflood 3\n");
+  const auto ran = run("out-hex 546178A0E90A\nsay-err done\n");
   ASSERT_SUCCEEDS(ran);
-  EXPECT_EQ(ran->stdout_text.substr(0, 10), "Tax\xEF\xBF\xBD\xEF\xBF\xBD\n");
-  EXPECT_EQ(ran->stdout_text.size(), 10U + 3 * 1024 * 1024);
-  EXPECT_EQ(ran->stderr_text.size(), 3U * 1024 * 1024);
+  EXPECT_EQ(ran->stdout_text, "Tax\xEF\xBF\xBD\xEF\xBF\xBD\n");
+  EXPECT_EQ(ran->stderr_text, "done\n");
+}
+
+TEST_F(run_solver_test, console_output_past_the_cap_is_cut_with_a_mark) {
+  const auto ran = run("flood 3\n");
+  ASSERT_SUCCEEDS(ran);
+  const std::size_t cap = solver_run_limits.output_cap;
+  const std::string mark = "\n[output cut after 1 MiB: " + std::to_string(3 * 1024 * 1024 - cap) +
+                           " more bytes not shown]\n";
+  EXPECT_EQ(ran->stdout_text, std::string(cap, 'x') + mark);
+  EXPECT_EQ(ran->stderr_text, std::string(cap, 'x') + mark);
+  // A character that the cut splits goes with the rest: "12" and the first two bytes of the euro
+  // sign fit in 4 bytes; the 2 bytes and the final line break are not shown.
+  const auto split = run("out-hex 3132E282AC0A\n", "split.txt", solver, {30s, 250ms, 4});
+  ASSERT_SUCCEEDS(split);
+  EXPECT_EQ(split->stdout_text, "12\n[output cut after 4 bytes: 4 more bytes not shown]\n");
+}
+
+TEST_F(run_solver_test, a_solver_past_the_time_limit_is_stopped_with_an_error) {
+  EXPECT_FAILS_WITH(run("say-out working\nhang\n", "US_1040_2025.txt", solver, {1s, 250ms, 1024}),
+                    "Could not run solver " + ots + "/bin/linux/" + solver +
+                        ": it did not finish within 1 second and was stopped");
+  EXPECT_FAILS_WITH(run("hang\n", "US_1040_2025.txt", solver, {1500ms, 250ms, 1024}),
+                    "Could not run solver " + ots + "/bin/linux/" + solver +
+                        ": it did not finish within 1500 milliseconds and was stopped");
+  EXPECT_EQ(solver_run_limits.time_limit, 30s);
+}
+
+TEST_F(run_solver_test, a_nul_in_any_name_is_refused_before_the_disk_is_touched) {
+  const std::string nul(1, '\0');
+  EXPECT_FAILS_WITH(run_solver(app, ots + nul + "x", solver, "r.txt", ""),
+                    "OpenTaxSolver folder cannot contain a NUL character.");
+  EXPECT_FAILS_WITH(run("", "r.txt", solver + nul + ".old"),
+                    "Solver name cannot contain a NUL character.");
+  EXPECT_FAILS_WITH(run("", "r.txt" + nul + ".bak"),
+                    "Input file name cannot contain a NUL character.");
+  EXPECT_FALSE(fs::exists(work));
+}
+
+TEST_F(run_solver_test, an_input_name_that_starts_with_a_dot_is_refused) {
+  for (const char* name : {".hidden", ".profile.txt", " .x "}) {
+    EXPECT_FAILS_WITH(run("results x\n", name), "Input file name cannot start with a dot.");
+  }
+  EXPECT_FALSE(fs::exists(work));
+}
+
+TEST_F(run_solver_test, an_own_work_folder_that_others_may_read_is_made_private) {
+  fs::create_directory(work);
+  ::chmod(work.c_str(), 0755);
+  write_file(work + "/earlier_out.txt", "an earlier return", 0644);
+  ASSERT_SUCCEEDS(run("results x\n"));
+  struct stat info {};
+  ASSERT_EQ(::stat(work.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700U);
+  ASSERT_EQ(::stat((work + "/US_1040_2025.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600U);
+}
+
+TEST_F(run_solver_test, links_in_the_work_folder_are_not_followed) {
+  fs::create_directory(work);
+  ::chmod(work.c_str(), 0700);
+  write_file(scratch / "elsewhere.txt", "not ours to change");
+  fs::create_symlink(scratch / "elsewhere.txt", work + "/US_1040_2025.txt");
+  EXPECT_FAILS_WITH(run("exit 0\n"), "Could not write solver input " + work +
+                                         "/US_1040_2025.txt: is a symbolic link");
+  // The solver leaves a link where its results should be.
+  write_file(ots + "/bin/linker",
+             "#!/bin/sh\nrm -f linked_out.txt\nln -s ../../elsewhere.txt linked_out.txt\n", 0755);
+  EXPECT_FAILS_WITH(run("", "linked.txt", "linker"),
+                    "Solver ran but output could not be read from " + work +
+                        "/linked_out.txt: is a symbolic link");
+  EXPECT_EQ(read_file(scratch / "elsewhere.txt"), "not ours to change");
 }
 
 TEST_F(run_solver_test, an_empty_input_is_written_and_run) {

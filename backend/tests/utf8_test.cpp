@@ -1,4 +1,4 @@
-#include "commands/utf8.hpp"
+#include "text/utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +71,26 @@ TEST(utf8, steps_report_code_points_and_subpart_lengths) {
   const utf8_step cut = next_code_point(text, 3);
   EXPECT_EQ(cut.code, -1);
   EXPECT_EQ(cut.length, 3U);
+}
+
+TEST(utf8, whole_characters_leave_out_only_a_character_cut_off_at_the_end) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {"ab" + from_hex("E2 82 AC "), 5},
+      {"ab" + from_hex("E2 82 "), 2},
+      {"ab" + from_hex("E2 "), 2},
+      {"ab" + from_hex("F0 9F 98 "), 2},
+      {"ab" + from_hex("F0 9F 98 80 "), 6},
+      {"ab" + from_hex("C3 "), 2},
+      // Ill-formed, not cut: kept for the decoder to replace.
+      {"ab" + from_hex("E2 28 "), 4},
+      {"ab" + from_hex("80 80 "), 4},
+      {"ab" + from_hex("ED A0 "), 4},
+  };
+  for (const auto& [bytes, length] : cases) {
+    EXPECT_EQ(whole_characters_length(bytes), length) << ::testing::PrintToString(bytes);
+  }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_handle.hpp"
+#include "platform/process.hpp"
 #include "result.hpp"
 
 #include <string_view>
@@ -17,10 +18,23 @@ result<FileContentResult> read_text_file(std::string_view path);
 // Replaces the content of the file at `path` with `content`; the old content survives a failure.
 result<FileWriteResult> write_text_file(std::string_view path, std::string_view content);
 
-// Writes `content` as the solver input in the work folder, runs the form's solver and collects
-// its exit status, console output and results file.
+// The bounds of a solver run. A real solver takes a few milliseconds and prints a few KiB, and the
+// window waits while it runs:
+// - 30 s is thousands of times a real run, and still ends a hung solver before the user gives
+//   up on the window;
+// - 250 ms after the solver exits is ample to read what it wrote (already in the pipes), and
+//   short enough that a process it left behind holding them delays nothing that matters;
+// - 1 MiB of each console stream is hundreds of times a real solver's output, and small enough
+//   for the results view.
+inline constexpr run_limits solver_run_limits{std::chrono::seconds(30),
+                                              std::chrono::milliseconds(250), 1024 * 1024};
+
+// Writes `content` as the solver input in the work folder, runs the form's solver within
+// `limits` and collects its exit status, console output and results file. Runs of this and other
+// processes take turns in the work folder, so that none reads another's results.
 result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_root,
                                    std::string_view solver_name, std::string_view input_file_name,
-                                   std::string_view content);
+                                   std::string_view content,
+                                   const run_limits& limits = solver_run_limits);
 
 } // namespace quillix

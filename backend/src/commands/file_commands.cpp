@@ -1,7 +1,7 @@
 #include "commands/commands.hpp"
-#include "commands/utf8.hpp"
 #include "ots/ots_root.hpp"
 #include "platform/files.hpp"
+#include "text/utf8.hpp"
 
 namespace quillix {
 namespace {

@@ -1,10 +1,11 @@
 #include "commands/commands.hpp"
-#include "commands/utf8.hpp"
 #include "ots/ots_root.hpp"
 #include "ots/path_text.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "platform/temp_dir.hpp"
+#include "platform/work_folder.hpp"
+#include "text/utf8.hpp"
 
 #include <string>
 
@@ -28,14 +29,68 @@ result<std::string> solver_path(const std::string& root, std::string_view solver
   return resolve_inside_root(root, "bin/" + program);
 }
 
+// The trimmed input file name, or why it cannot name the solver's input.
+result<std::string> input_name_of(std::string_view input_file_name) {
+  std::string name = trim_white_space(input_file_name);
+  if (name.empty()) {
+    return fail("Input file name is required.");
+  }
+  if (name.find('\0') != std::string::npos) {
+    return fail("Input file name cannot contain a NUL character.");
+  }
+  if (!is_plain_file_name(name)) {
+    return fail("Use a file name only, without folder separators.");
+  }
+  // Solvers disagree on the results file of such a name: the real ones cut at the dot and write
+  // "_out.txt", whatever follows it. The file would also be hidden in the work folder.
+  if (name.front() == '.') {
+    return fail("Input file name cannot start with a dot.");
+  }
+  return name;
+}
+
+std::string duration_text(std::chrono::milliseconds span) {
+  const auto count = span.count();
+  if (count % 1000 != 0) {
+    return std::to_string(count) + " milliseconds";
+  }
+  return std::to_string(count / 1000) + (count == 1000 ? " second" : " seconds");
+}
+
+std::string size_text(std::size_t bytes) {
+  constexpr std::size_t kib = 1024;
+  if (bytes % (kib * kib) == 0) {
+    return std::to_string(bytes / (kib * kib)) + " MiB";
+  }
+  if (bytes % kib == 0) {
+    return std::to_string(bytes / kib) + " KiB";
+  }
+  return std::to_string(bytes) + " bytes";
+}
+
+// One console stream as text: decoded, and marked where the cap cut it.
+std::string console_text(std::string_view kept, std::size_t dropped, std::size_t cap) {
+  if (dropped == 0) {
+    return decode_utf8_lossy(kept);
+  }
+  // A character that the cut split is left out with the rest, so the cut shows no U+FFFD.
+  const std::size_t whole = whole_characters_length(kept);
+  dropped += kept.size() - whole;
+  return decode_utf8_lossy(kept.substr(0, whole)) + "\n[output cut after " + size_text(cap) + ": " +
+         std::to_string(dropped) + " more bytes not shown]\n";
+}
+
 } // namespace
 
 result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_root,
                                    std::string_view solver_name, std::string_view input_file_name,
-                                   std::string_view content) {
+                                   std::string_view content, const run_limits& limits) {
   const auto root = resolve_ots_root(app, ots_root);
   if (!root) {
     return fail(root.error());
+  }
+  if (solver_name.find('\0') != std::string_view::npos) {
+    return fail("Solver name cannot contain a NUL character.");
   }
   const auto solver = solver_path(*root, solver_name);
   if (!solver) {
@@ -44,48 +99,58 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
   if (!path_exists(*solver)) {
     return fail("Solver binary does not exist: " + *solver);
   }
-  const std::string input_name = trim_white_space(input_file_name);
-  if (input_name.empty()) {
-    return fail("Input file name is required.");
-  }
-  if (!is_plain_file_name(input_name)) {
-    return fail("Use a file name only, without folder separators.");
+  const auto input_name = input_name_of(input_file_name);
+  if (!input_name) {
+    return fail(input_name.error());
   }
 
   const std::string work_dir = join_path(temp_dir(), work_folder_name, current_platform);
-  if (const auto created = create_private_directory(work_dir); !created) {
-    return fail("Could not create work directory " + work_dir + ": " + created.error());
+  auto folder = work_folder::open(work_dir);
+  if (!folder) {
+    return fail("Could not create work directory " + work_dir + ": " + folder.error());
   }
-  const std::string input_path = join_path(work_dir, input_name, current_platform);
-  if (const auto written = write_file_bytes(input_path, content); !written) {
+  // Held from writing the input until the results are read, so that a run in another window
+  // cannot swap either file meanwhile. Another run ends within its own limits.
+  const auto patience = limits.time_limit + limits.pipe_grace + std::chrono::seconds(5);
+  if (const auto held = folder->hold(patience); !held) {
+    return fail("Could not lock work directory " + work_dir + ": " + held.error());
+  }
+  const std::string input_path = join_path(work_dir, *input_name, current_platform);
+  if (const auto written = folder->write_file(*input_name, content); !written) {
     return fail("Could not write solver input " + input_path + ": " + written.error());
   }
   // A results file left by an earlier run must not pass for this run's results.
-  const std::string output_path =
-      join_path(work_dir, file_stem(input_name) + "_out.txt", current_platform);
-  if (const auto removed = remove_file_if_present(output_path); !removed) {
+  const std::string output_name = file_stem(*input_name) + "_out.txt";
+  const std::string output_path = join_path(work_dir, output_name, current_platform);
+  if (const auto removed = folder->remove_file(output_name); !removed) {
     return fail("Could not remove old solver output " + output_path + ": " + removed.error());
   }
 
-  auto ran = run_process(*solver, input_name, work_dir);
+  auto ran = run_process(*solver, *input_name, work_dir, limits);
   if (!ran) {
     return fail("Could not run solver " + *solver + ": " + ran.error());
   }
+  if (ran->timed_out) {
+    return fail("Could not run solver " + *solver + ": it did not finish within " +
+                duration_text(limits.time_limit) + " and was stopped");
+  }
 
   SolverRunResult record;
-  if (path_exists(output_path)) {
-    const auto bytes = read_file_bytes(output_path);
-    const bool valid = bytes && is_valid_utf8(*bytes);
-    if (!valid) {
-      const std::string reason = bytes ? std::string(invalid_utf8_text) : bytes.error();
-      return fail("Solver ran but output could not be read from " + output_path + ": " + reason);
-    }
+  const auto output = folder->read_file(output_name);
+  std::string reason = output ? std::string() : output.error();
+  if (output && *output && !is_valid_utf8(**output)) {
+    reason = invalid_utf8_text;
+  }
+  if (!reason.empty()) {
+    return fail("Solver ran but output could not be read from " + output_path + ": " + reason);
+  }
+  if (*output) {
     record.output_path = output_path;
-    record.output_text = *bytes;
+    record.output_text = **output;
   }
   record.status_code = ran->status_code;
-  record.stdout_text = decode_utf8_lossy(ran->stdout_bytes);
-  record.stderr_text = decode_utf8_lossy(ran->stderr_bytes);
+  record.stdout_text = console_text(ran->stdout_bytes, ran->stdout_dropped, limits.output_cap);
+  record.stderr_text = console_text(ran->stderr_bytes, ran->stderr_dropped, limits.output_cap);
   return record;
 }
 

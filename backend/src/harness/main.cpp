@@ -7,6 +7,7 @@
 // "unhandled" when the name is none of the commands. Malformed input exits with status 2.
 
 #include "dispatch.hpp"
+#include "platform/process.hpp"
 #include "program_folder_app.hpp"
 
 #include <filesystem>
@@ -28,6 +29,8 @@ int usage_error(const std::string& problem) {
 } // namespace
 
 int main() {
+  // As in the window: a pipe whose reader went away fails one command, not the program.
+  quillix::ignore_broken_pipes();
   const std::string input{std::istreambuf_iterator<char>(std::cin),
                           std::istreambuf_iterator<char>()};
   const auto request = nlohmann::json::parse(input, nullptr, false);

@@ -46,6 +46,10 @@ result<std::string> resolve_ots_root(const AppHandle& app, std::string_view sett
   if (folder.empty() || folder == "__bundled__") {
     return resolve_bundled(app, project_dir, platform);
   }
+  // The system would see only the part before the NUL: another folder than the one named.
+  if (folder.find('\0') != std::string::npos) {
+    return fail("OpenTaxSolver folder cannot contain a NUL character.");
+  }
   if (!path_exists(folder)) {
     return fail("OpenTaxSolver folder does not exist: " + folder);
   }

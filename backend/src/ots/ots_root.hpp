@@ -12,8 +12,8 @@ namespace quillix {
 // Where the shipped copy lies below the resource folder and below the project root.
 inline constexpr std::string_view bundled_place = "vendor/opentaxsolver/2025";
 
-// Turns the OpenTaxSolver folder setting into a folder path: a user folder that exists, or the
-// shipped copy for "__bundled__" and the empty setting.
+// Turns the OpenTaxSolver folder setting into a folder path: a user folder that exists (and
+// holds no NUL), or the shipped copy for "__bundled__" and the empty setting.
 result<std::string> resolve_ots_root(const AppHandle& app, std::string_view setting);
 
 // As resolve_ots_root, with the build-time project directory and the platform given.

@@ -1,6 +1,6 @@
 #include "ots/path_text.hpp"
 
-#include "commands/utf8.hpp"
+#include "text/utf8.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -167,6 +167,9 @@ bool is_plain_file_name(std::string_view name) {
 
 result<std::string> resolve_inside_root(std::string_view root, std::string_view relative,
                                         const platform_values& platform) {
+  if (relative.find('\0') != std::string_view::npos) {
+    return fail("Path cannot contain a NUL character.");
+  }
   const prefix_info prefix = windows_prefix(relative);
   const bool explicit_root =
       prefix.length < relative.size() && is_any_separator(relative[prefix.length]);

@@ -29,7 +29,7 @@ std::string file_stem(std::string_view name);
 bool is_plain_file_name(std::string_view name);
 
 // Reads `relative` with the Windows path grammar and joins its names onto `root`, refusing any
-// text that is absolute, empty, or could leave the folder.
+// text that holds a NUL, is absolute, empty, or could leave the folder.
 result<std::string> resolve_inside_root(std::string_view root, std::string_view relative,
                                         const platform_values& platform);
 

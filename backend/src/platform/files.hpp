@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
@@ -12,26 +13,32 @@ using file_result = tl::expected<void, std::string>;
 // The system's text when it accepts a write but writes no byte.
 inline constexpr std::string_view short_write_text = "failed to write whole buffer";
 
-// True when the system reports attributes for `path`, following links.
+// The text for a path that holds a NUL: the system would see only the part before it.
+inline constexpr std::string_view nul_in_path_text = "the path contains a NUL character";
+
+// The text for a device, pipe or socket where a file is read or written.
+inline constexpr std::string_view not_regular_file_text = "not a regular file";
+
+// The largest file read whole. Returns, templates and results files are a few tens of KiB; 16 MiB
+// leaves a margin of several hundred times and still crosses to the page whole without strain.
+inline constexpr std::size_t read_size_limit = std::size_t{16} * 1024 * 1024;
+
+// The text for a file above read_size_limit.
+inline constexpr std::string_view too_large_text = "file is larger than 16 MiB";
+
+// True when the system reports attributes for `path`, following links; false for a path that
+// holds a NUL.
 bool path_exists(const std::string& path);
 
-// All bytes of the file at `path`.
+// All bytes of the regular file at `path`, at most read_size_limit of them. Never waits for a
+// writer: a pipe or device is refused.
 tl::expected<std::string, std::string> read_file_bytes(const std::string& path);
 
-// Creates or truncates the file at `path` and writes `bytes` into it.
-file_result write_file_bytes(const std::string& path, std::string_view bytes);
-
-// Replaces the content of the file at `path` (or of the final target of a link there) with
-// `bytes` through a temporary file beside it, so that a failure leaves the old content whole.
-// Keeps the file's permission bits; a new file gets 0666 less the umask.
+// Replaces the content of the regular file at `path` (or of the final target of a link there)
+// with `bytes`, flushed to the disk before it answers. A failure leaves the old content whole.
+// The file keeps its permission bits, owner and group: it is replaced through a temporary file
+// beside it where the replacement can carry them, and rewritten in place where it cannot. A new
+// file gets 0666 less the umask.
 file_result replace_file_bytes(const std::string& path, std::string_view bytes);
-
-// Removes the file at `path`; a missing file is fine.
-file_result remove_file_if_present(const std::string& path);
-
-// Creates the folder `path` for this user alone, with any missing parents. An existing folder
-// is accepted only if it is a real folder of this user that no one else can write to; otherwise
-// the error says why.
-file_result create_private_directory(const std::string& path);
 
 } // namespace quillix

@@ -1,12 +1,12 @@
 #include "platform/files.hpp"
 
-#include "platform/error_text.hpp"
+#include "platform/descriptor.posix.hpp"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,61 +15,17 @@
 namespace quillix {
 namespace {
 
-tl::unexpected<std::string> last_error() {
-  return tl::unexpected(last_error_text());
-}
+using posix::error_of;
+using posix::failure;
+using posix::fd_guard;
+using posix::folder_of;
+using posix::last_error;
+using posix::write_all_at;
 
-tl::unexpected<std::string> error_of(int code) {
-  return tl::unexpected(system_error_text(code));
-}
-
-// Closes a descriptor when it goes out of scope.
-class fd_guard {
-public:
-  explicit fd_guard(int fd) : fd_(fd) {}
-  fd_guard(const fd_guard&) = delete;
-  fd_guard& operator=(const fd_guard&) = delete;
-  ~fd_guard() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  // Closes now and reports the outcome.
-  int close() {
-    const int status = ::close(fd_);
-    fd_ = -1;
-    return status;
-  }
-
-private:
-  int fd_;
-};
-
-file_result write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return last_error();
-    }
-    if (written == 0) {
-      return tl::unexpected(std::string(short_write_text));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return {};
-}
-
-// The folder part of `path` ("." when it has none).
-std::string folder_of(const std::string& path) {
+// The last name of `path` (empty when it ends in a slash).
+std::string name_of(const std::string& path) {
   const auto slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return ".";
-  }
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Follows symbolic links from `path` to the last name that is not a link (which may not exist
@@ -116,90 +72,170 @@ mode_t new_file_mode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
-file_result write_through_temp(const std::string& target, std::string_view bytes,
-                               const struct stat* existing) {
-  std::string temp_path = folder_of(target) + "/.quillix-write-XXXXXX";
-  const int raw_fd = ::mkostemp(temp_path.data(), O_CLOEXEC);
-  if (raw_fd < 0) {
+// Flushes a folder after a rename into it. Some file systems cannot flush a folder (EINVAL);
+// there the rename is as durable as that file system makes it.
+file_result flush_folder(int folder) {
+  if (::fsync(folder) != 0 && errno != EINVAL) {
     return last_error();
   }
-  fd_guard fd(raw_fd);
-  const auto discard = [&](int code) {
-    ::unlink(temp_path.c_str());
-    return error_of(code);
+  return {};
+}
+
+// A new file with a short unused name in `folder`, readable and writable by this user only. The
+// name stays short so that a target name near the system's length limit still has a sibling.
+struct temp_file {
+  fd_guard fd;
+  std::string name;
+};
+tl::expected<temp_file, std::string> create_temp_file(int folder) {
+  static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+  constexpr int attempts = 100;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    std::string name = ".quillix-";
+    for (int i = 0; i < 8; ++i) {
+      name += letters[pick(random)];
+    }
+    const int fd = ::openat(folder, name.c_str(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd >= 0) {
+      return temp_file{fd_guard(fd), std::move(name)};
+    }
+    if (errno != EEXIST) {
+      return last_error();
+    }
+  }
+  return error_of(EEXIST);
+}
+
+// Gives the temporary file the owner and group of the file it replaces. Only a privileged user
+// may give a file to another owner, and only a member of a group may give a file to it: false
+// when the system refuses.
+bool take_owner_and_group(int temp, const struct stat& existing) {
+  struct stat info {};
+  if (::fstat(temp, &info) != 0) {
+    return false;
+  }
+  if (info.st_uid == existing.st_uid && info.st_gid == existing.st_gid) {
+    return true;
+  }
+  const uid_t owner = info.st_uid == existing.st_uid ? static_cast<uid_t>(-1) : existing.st_uid;
+  const gid_t group = info.st_gid == existing.st_gid ? static_cast<gid_t>(-1) : existing.st_gid;
+  return ::fchown(temp, owner, group) == 0;
+}
+
+// Puts `old` back as the whole content of `fd` after a failed rewrite, as far as the system lets.
+void restore_content(int fd, const std::string& old) {
+  (void)write_all_at(fd, old, 0);
+  (void)::ftruncate(fd, static_cast<off_t>(old.size()));
+  (void)::fsync(fd);
+}
+
+// Rewrites the open regular file `fd` in place with `bytes`, so that it keeps its owner and
+// group. The space is reserved before any old byte is overwritten, and the old content, kept in
+// memory, is written back if the new content cannot be written whole.
+file_result rewrite_in_place(int fd, std::string_view bytes) {
+  // Without read access the old content could not be put back.
+  if ((::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDWR) {
+    return error_of(EACCES);
+  }
+  const auto old = posix::read_regular_file(fd);
+  if (!old) {
+    return tl::unexpected(old.error());
+  }
+  if (bytes.size() > old->size()) {
+    if (const int code = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size())); code != 0) {
+      (void)::ftruncate(fd, static_cast<off_t>(old->size()));
+      return error_of(code);
+    }
+  }
+  auto written = write_all_at(fd, bytes, 0);
+  if (written && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+    written = last_error();
+  }
+  if (written && ::fsync(fd) != 0) {
+    written = last_error();
+  }
+  if (!written) {
+    restore_content(fd, *old);
+  }
+  return written;
+}
+
+// Writes `bytes` to a temporary file beside `target`, flushes it, renames it over `target` and
+// flushes the folder. `existing` describes the file being replaced, open for reading and writing
+// as `existing_fd` (or none for a new file); when the replacement cannot carry its owner and
+// group, that file is rewritten in place instead.
+file_result write_through_temp(const std::string& target, std::string_view bytes,
+                               const struct stat* existing, int existing_fd) {
+  const std::string name = name_of(target);
+  if (name.empty()) {
+    return error_of(ENOENT);
+  }
+  const bool foreign_owner = existing != nullptr && existing->st_uid != ::geteuid();
+  fd_guard folder(::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) {
+    return foreign_owner ? rewrite_in_place(existing_fd, bytes) : last_error();
+  }
+  auto temp = create_temp_file(folder.get());
+  if (!temp) {
+    return foreign_owner ? rewrite_in_place(existing_fd, bytes) : tl::unexpected(temp.error());
+  }
+  const auto discard = [&](tl::unexpected<std::string> error) {
+    ::unlinkat(folder.get(), temp->name.c_str(), 0);
+    return error;
   };
-  if (existing != nullptr && (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid())) {
-    // Only a privileged user can give the file back to its owner; others keep their own.
-    (void)::fchown(fd.get(), existing->st_uid, existing->st_gid);
+  if (existing != nullptr && !take_owner_and_group(temp->fd.get(), *existing)) {
+    ::unlinkat(folder.get(), temp->name.c_str(), 0);
+    return rewrite_in_place(existing_fd, bytes);
   }
   const mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : new_file_mode();
-  if (::fchmod(fd.get(), mode) != 0) {
-    return discard(errno);
+  if (::fchmod(temp->fd.get(), mode) != 0) {
+    return discard(last_error());
   }
-  if (auto written = write_all(fd.get(), bytes); !written) {
-    ::unlink(temp_path.c_str());
-    return written;
+  if (auto written = write_all_at(temp->fd.get(), bytes, 0); !written) {
+    return discard(tl::unexpected(written.error()));
   }
-  if (fd.close() != 0) {
-    return discard(errno);
+  // The content must be on the disk before the name points at it, or a power cut right after
+  // the rename can leave an empty file.
+  if (::fsync(temp->fd.get()) != 0) {
+    return discard(last_error());
   }
-  if (::rename(temp_path.c_str(), target.c_str()) != 0) {
-    return discard(errno);
+  if (temp->fd.close() != 0) {
+    return discard(last_error());
   }
-  return {};
+  if (::renameat(folder.get(), temp->name.c_str(), folder.get(), name.c_str()) != 0) {
+    return discard(last_error());
+  }
+  return flush_folder(folder.get());
 }
 
 } // namespace
 
 bool path_exists(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
+  return !posix::holds_nul(path) && ::stat(path.c_str(), &info) == 0;
 }
 
 tl::expected<std::string, std::string> read_file_bytes(const std::string& path) {
-  fd_guard fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (posix::holds_nul(path)) {
+    return failure(nul_in_path_text);
+  }
+  // Without O_NONBLOCK, opening a pipe that has no writer waits for one.
+  fd_guard fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.get() < 0) {
     return last_error();
   }
-  std::string bytes;
-  struct stat info {};
-  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-  }
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return last_error();
-    }
-    if (got == 0) {
-      break;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
-  }
-  return bytes;
-}
-
-file_result write_file_bytes(const std::string& path, std::string_view bytes) {
-  fd_guard fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666));
-  if (fd.get() < 0) {
-    return last_error();
-  }
-  if (auto written = write_all(fd.get(), bytes); !written) {
-    return written;
-  }
-  if (fd.close() != 0) {
-    return last_error();
-  }
-  return {};
+  return posix::read_regular_file(fd.get());
 }
 
 file_result replace_file_bytes(const std::string& path, std::string_view bytes) {
   if (path.empty()) {
     return error_of(ENOENT);
+  }
+  if (posix::holds_nul(path)) {
+    return failure(nul_in_path_text);
   }
   const auto target = final_link_target(path);
   if (!target) {
@@ -210,93 +246,30 @@ file_result replace_file_bytes(const std::string& path, std::string_view bytes) 
     if (errno != ENOENT) {
       return last_error();
     }
-    return write_through_temp(*target, bytes, nullptr);
+    return write_through_temp(*target, bytes, nullptr, -1);
   }
   if (S_ISDIR(info.st_mode)) {
     return error_of(EISDIR);
   }
   if (!S_ISREG(info.st_mode)) {
-    // Devices and pipes cannot be replaced by a file: write into them as they are.
-    return write_file_bytes(*target, bytes);
+    return failure(not_regular_file_text);
   }
-  // Refuse, as opening it would, a file that this user may not write.
-  fd_guard probe(::open(target->c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-  if (probe.get() < 0) {
+  // Refuse, as opening it would, a file that this user may not write; O_NONBLOCK and the second
+  // look guard against a pipe put in its place meanwhile.
+  fd_guard file(::open(target->c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0 && errno == EACCES) {
+    file = fd_guard(::open(target->c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  }
+  if (file.get() < 0) {
     return last_error();
   }
-  probe.close();
-  return write_through_temp(*target, bytes, &info);
-}
-
-file_result remove_file_if_present(const std::string& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+  if (::fstat(file.get(), &info) != 0) {
     return last_error();
   }
-  return {};
-}
-
-namespace {
-
-file_result create_parents(const std::string& path) {
-  if (path.empty() || path == "/" || path == ".") {
-    return {};
+  if (!S_ISREG(info.st_mode)) {
+    return failure(not_regular_file_text);
   }
-  if (::mkdir(path.c_str(), 0777) == 0) {
-    return {};
-  }
-  if (errno == EEXIST) {
-    return {};
-  }
-  if (errno != ENOENT) {
-    return last_error();
-  }
-  if (auto parent = create_parents(folder_of(path)); !parent) {
-    return parent;
-  }
-  if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-    return last_error();
-  }
-  return {};
-}
-
-file_result check_private_directory(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) {
-    return last_error();
-  }
-  if (S_ISLNK(info.st_mode)) {
-    return tl::unexpected(std::string("is a symbolic link"));
-  }
-  if (!S_ISDIR(info.st_mode)) {
-    return tl::unexpected(std::string("is not a directory"));
-  }
-  if (info.st_uid != ::geteuid()) {
-    return tl::unexpected(std::string("is owned by another user"));
-  }
-  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    return tl::unexpected(std::string("is writable by other users"));
-  }
-  return {};
-}
-
-} // namespace
-
-file_result create_private_directory(const std::string& path) {
-  if (::mkdir(path.c_str(), 0700) == 0) {
-    return {};
-  }
-  if (errno == ENOENT) {
-    if (auto parents = create_parents(folder_of(path)); !parents) {
-      return parents;
-    }
-    if (::mkdir(path.c_str(), 0700) == 0) {
-      return {};
-    }
-  }
-  if (errno != EEXIST) {
-    return last_error();
-  }
-  return check_private_directory(path);
+  return write_through_temp(*target, bytes, &info, file.get());
 }
 
 } // namespace quillix

@@ -1,13 +1,17 @@
 #include "platform/process.hpp"
 
-#include "platform/error_text.hpp"
+#include "platform/descriptor.posix.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -17,39 +21,9 @@ extern char** environ;
 namespace quillix {
 namespace {
 
-tl::unexpected<std::string> error_of(int code) {
-  return tl::unexpected(system_error_text(code));
-}
-
-// Owns a descriptor; closes it when it goes out of scope.
-struct owned_fd {
-  int fd = -1;
-  owned_fd() = default;
-  explicit owned_fd(int value) : fd(value) {}
-  owned_fd(const owned_fd&) = delete;
-  owned_fd& operator=(const owned_fd&) = delete;
-  ~owned_fd() { reset(); }
-  void reset() {
-    if (fd >= 0) {
-      ::close(fd);
-      fd = -1;
-    }
-  }
-};
-
-// Owns the spawn attribute objects.
-struct spawn_actions {
-  posix_spawn_file_actions_t actions{};
-  bool ready = false;
-  spawn_actions() { ready = posix_spawn_file_actions_init(&actions) == 0; }
-  spawn_actions(const spawn_actions&) = delete;
-  spawn_actions& operator=(const spawn_actions&) = delete;
-  ~spawn_actions() {
-    if (ready) {
-      posix_spawn_file_actions_destroy(&actions);
-    }
-  }
-};
+using clock_type = std::chrono::steady_clock;
+using posix::error_of;
+using posix::fd_guard;
 
 // The program path as the parent's current folder sees it: the child changes folder before it
 // runs the program, so a relative path is made absolute here.
@@ -71,42 +45,111 @@ tl::expected<std::string, std::string> absolute_program(const std::string& progr
   return absolute + program;
 }
 
-// Reads both pipes until both reach end of file, whichever the child fills first.
-tl::expected<void, std::string> drain(owned_fd& out, owned_fd& err, std::string& out_bytes,
-                                      std::string& err_bytes) {
-  std::array<char, 65536> buffer{};
-  while (out.fd >= 0 || err.fd >= 0) {
-    std::array<pollfd, 2> polled{pollfd{out.fd, POLLIN, 0}, pollfd{err.fd, POLLIN, 0}};
-    if (::poll(polled.data(), polled.size(), -1) < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return error_of(errno);
-    }
-    for (std::size_t i = 0; i < polled.size(); ++i) {
-      owned_fd& pipe = i == 0 ? out : err;
-      std::string& sink = i == 0 ? out_bytes : err_bytes;
-      if (pipe.fd < 0 || (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
-        continue;
-      }
-      const ssize_t got = ::read(pipe.fd, buffer.data(), buffer.size());
-      if (got < 0) {
-        if (errno == EINTR || errno == EAGAIN) {
-          continue;
-        }
-        return error_of(errno);
-      }
-      if (got == 0) {
-        pipe.reset();
-      } else {
-        sink.append(buffer.data(), static_cast<std::size_t>(got));
-      }
-    }
+// A close-on-exec descriptor numbered above standard input, output and error, so that placing
+// one descriptor there in the child cannot overwrite another (a program started with its
+// standard descriptors closed gets them back as new files).
+tl::expected<fd_guard, std::string> above_stdio(int fd) {
+  fd_guard owned(fd);
+  if (fd > STDERR_FILENO) {
+    return owned;
   }
-  return {};
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  if (moved < 0) {
+    return error_of(errno);
+  }
+  return fd_guard(moved);
 }
 
-tl::expected<std::optional<std::int32_t>, std::string> wait_for(pid_t child) {
+struct pipe_ends {
+  fd_guard read;
+  fd_guard write;
+};
+tl::expected<pipe_ends, std::string> make_pipe() {
+  std::array<int, 2> ends{-1, -1};
+  if (::pipe2(ends.data(), O_CLOEXEC) != 0) {
+    return error_of(errno);
+  }
+  fd_guard write_end(ends[1]);
+  auto read = above_stdio(ends[0]);
+  if (!read) {
+    return tl::unexpected(read.error());
+  }
+  auto write = above_stdio(write_end.release());
+  if (!write) {
+    return tl::unexpected(write.error());
+  }
+  return pipe_ends{std::move(*read), std::move(*write)};
+}
+
+// Everything the child needs, prepared before the fork: after it, the child may only make
+// async-signal-safe calls.
+struct child_plan {
+  const char* path;
+  char* const* argv;
+  const char* working_dir;
+  int stdin_fd;
+  int stdout_fd;
+  int stderr_fd;
+  int report_fd; // close-on-exec: reads end of file once the program runs
+  pid_t parent;
+};
+
+[[noreturn]] void report_and_exit(int report_fd, int code) {
+  (void)!::write(report_fd, &code, sizeof code);
+  ::_exit(127);
+}
+
+[[noreturn]] void become_program(const child_plan& plan) {
+  // A group of its own, so that the run can end everything the solver starts; and the end of
+  // this program ends the solver too. The parent may have ended before the request was made.
+  if (::setpgid(0, 0) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+    report_and_exit(plan.report_fd, errno);
+  }
+  if (::getppid() != plan.parent) {
+    ::_exit(127);
+  }
+  // Ignored signals (SIGPIPE in this program) stay ignored across exec: give every signal its
+  // default action and unblock them all, as a freshly started program expects.
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) {
+      (void)::sigaction(signal, &default_action, nullptr);
+    }
+  }
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  // dup2 clears close-on-exec on the copies; every other descriptor is made close-on-exec, so
+  // that none a library opened without it reaches the solver.
+  if (::dup2(plan.stdin_fd, STDIN_FILENO) < 0 || ::dup2(plan.stdout_fd, STDOUT_FILENO) < 0 ||
+      ::dup2(plan.stderr_fd, STDERR_FILENO) < 0) {
+    report_and_exit(plan.report_fd, errno);
+  }
+  if (::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+    rlimit open_files{};
+    ::getrlimit(RLIMIT_NOFILE, &open_files);
+    const int last = static_cast<int>(std::min<rlim_t>(open_files.rlim_cur, 1 << 20));
+    for (int fd = STDERR_FILENO + 1; fd < last; ++fd) {
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  if (::chdir(plan.working_dir) != 0) {
+    report_and_exit(plan.report_fd, errno);
+  }
+  ::execve(plan.path, plan.argv, environ);
+  report_and_exit(plan.report_fd, errno);
+}
+
+// True once `child` has exited; it stays a zombie, so its process group number cannot be taken
+// by another process until it is reaped.
+bool has_exited(pid_t child) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == child;
+}
+
+tl::expected<std::optional<std::int32_t>, std::string> reap(pid_t child) {
   int status = 0;
   while (::waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) {
@@ -119,79 +162,167 @@ tl::expected<std::optional<std::int32_t>, std::string> wait_for(pid_t child) {
   return std::optional<std::int32_t>();
 }
 
+// One output stream of the child: its pipe, the bytes kept and the count of those not kept.
+struct stream {
+  fd_guard pipe;
+  std::string& kept;
+  std::size_t& dropped;
+};
+
+tl::expected<void, std::string> read_some(stream& from, std::size_t cap) {
+  std::array<char, 65536> buffer{};
+  const ssize_t got = ::read(from.pipe.get(), buffer.data(), buffer.size());
+  if (got < 0) {
+    if (errno == EINTR || errno == EAGAIN) {
+      return {};
+    }
+    return error_of(errno);
+  }
+  if (got == 0) {
+    from.pipe.close();
+    return {};
+  }
+  const auto size = static_cast<std::size_t>(got);
+  const std::size_t keep = std::min(size, cap - std::min(cap, from.kept.size()));
+  from.kept.append(buffer.data(), keep);
+  from.dropped += size - keep;
+  return {};
+}
+
+int milliseconds_until(clock_type::time_point when) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - clock_type::now());
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INT_MAX));
+}
+
+// Reads both pipes while the child runs, until it has exited and both pipes are closed, its
+// pipe grace is over, or its time is up.
+tl::expected<void, std::string> supervise(pid_t child, std::array<stream, 2>& streams,
+                                          const run_limits& limits, bool& timed_out) {
+  // A descriptor that becomes readable when the child exits; without it, look every 10 ms.
+  fd_guard exit_signal(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+  const auto deadline = clock_type::now() + limits.time_limit;
+  std::optional<clock_type::time_point> grace_end;
+  for (;;) {
+    if (!grace_end && has_exited(child)) {
+      grace_end = clock_type::now() + limits.pipe_grace;
+    }
+    const bool pipes_closed = streams[0].pipe.get() < 0 && streams[1].pipe.get() < 0;
+    if (grace_end && (pipes_closed || clock_type::now() >= *grace_end)) {
+      return {};
+    }
+    if (!grace_end && clock_type::now() >= deadline) {
+      timed_out = true;
+      return {};
+    }
+    int timeout = milliseconds_until(grace_end ? *grace_end : deadline);
+    if (!grace_end && exit_signal.get() < 0) {
+      timeout = std::min(timeout, 10);
+    }
+    std::array<pollfd, 3> polled{
+        pollfd{streams[0].pipe.get(), POLLIN, 0},
+        pollfd{streams[1].pipe.get(), POLLIN, 0},
+        pollfd{grace_end ? -1 : exit_signal.get(), POLLIN, 0},
+    };
+    if (::poll(polled.data(), polled.size(), timeout) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return error_of(errno);
+    }
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+      if (streams[i].pipe.get() >= 0 && (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        if (auto read = read_some(streams[i], limits.output_cap); !read) {
+          return read;
+        }
+      }
+    }
+  }
+}
+
 } // namespace
 
 tl::expected<process_output, std::string> run_process(const std::string& program,
                                                       const std::string& argument,
-                                                      const std::string& working_dir) {
+                                                      const std::string& working_dir,
+                                                      const run_limits& limits) {
   const auto path = absolute_program(program);
   if (!path) {
     return tl::unexpected(path.error());
   }
-  std::array<int, 2> out_pipe{-1, -1};
-  std::array<int, 2> err_pipe{-1, -1};
-  if (::pipe2(out_pipe.data(), O_CLOEXEC) != 0) {
+  auto out = make_pipe();
+  if (!out) {
+    return tl::unexpected(out.error());
+  }
+  auto err = make_pipe();
+  if (!err) {
+    return tl::unexpected(err.error());
+  }
+  auto report = make_pipe();
+  if (!report) {
+    return tl::unexpected(report.error());
+  }
+  const int null_fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (null_fd < 0) {
     return error_of(errno);
   }
-  owned_fd out_read(out_pipe[0]);
-  owned_fd out_write(out_pipe[1]);
-  if (::pipe2(err_pipe.data(), O_CLOEXEC) != 0) {
-    return error_of(errno);
-  }
-  owned_fd err_read(err_pipe[0]);
-  owned_fd err_write(err_pipe[1]);
-
-  spawn_actions spawn;
-  if (!spawn.ready) {
-    return error_of(ENOMEM);
-  }
-  posix_spawn_file_actions_t* actions = &spawn.actions;
-  // dup2 clears close-on-exec on the copies; every other descriptor of ours is close-on-exec,
-  // and closefrom also drops any a library opened without it.
-  int code = posix_spawn_file_actions_addopen(actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (code == 0) {
-    code = posix_spawn_file_actions_adddup2(actions, out_write.fd, STDOUT_FILENO);
-  }
-  if (code == 0) {
-    code = posix_spawn_file_actions_adddup2(actions, err_write.fd, STDERR_FILENO);
-  }
-  if (code == 0) {
-    code = posix_spawn_file_actions_addclosefrom_np(actions, STDERR_FILENO + 1);
-  }
-  if (code == 0) {
-    code = posix_spawn_file_actions_addchdir_np(actions, working_dir.c_str());
-  }
-  if (code != 0) {
-    return error_of(code);
+  auto null_input = above_stdio(null_fd);
+  if (!null_input) {
+    return tl::unexpected(null_input.error());
   }
 
   std::string program_arg = program;
   std::string input_arg = argument;
   std::array<char*, 3> argv{program_arg.data(), input_arg.data(), nullptr};
-  pid_t child = -1;
-  // posix_spawn (not posix_spawnp): the exact path, no search along PATH, no shell; it reports
-  // a failed chdir or exec in the child as its return value.
-  code = ::posix_spawn(&child, path->c_str(), actions, nullptr, argv.data(), environ);
-  if (code != 0) {
-    return error_of(code);
+  const child_plan plan{path->c_str(),    argv.data(),      working_dir.c_str(), null_input->get(),
+                        out->write.get(), err->write.get(), report->write.get(), ::getpid()};
+  const pid_t child = ::fork();
+  if (child < 0) {
+    return error_of(errno);
   }
-  out_write.reset();
-  err_write.reset();
+  if (child == 0) {
+    become_program(plan);
+  }
+  // Both sides set the group, so that it exists whichever runs first.
+  ::setpgid(child, child);
+  out->write.close();
+  err->write.close();
+  report->write.close();
+  null_input->close();
+
+  int start_error = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(report->read.get(), &start_error, sizeof start_error);
+  } while (got < 0 && errno == EINTR);
+  if (got == static_cast<ssize_t>(sizeof start_error)) {
+    (void)reap(child);
+    return error_of(start_error);
+  }
 
   process_output output;
-  const auto drained = drain(out_read, err_read, output.stdout_bytes, output.stderr_bytes);
-  // On a failed read, closing our ends lets a child blocked on a full pipe end.
-  out_read.reset();
-  err_read.reset();
-  const auto status = wait_for(child);
-  if (!drained) {
-    return tl::unexpected(drained.error());
+  std::array<stream, 2> streams{
+      stream{std::move(out->read), output.stdout_bytes, output.stdout_dropped},
+      stream{std::move(err->read), output.stderr_bytes, output.stderr_dropped},
+  };
+  const auto supervised = supervise(child, streams, limits, output.timed_out);
+  // Ends the solver if it is still running, and whatever it started that is still running, while
+  // the unreaped solver keeps the group's number from being reused.
+  ::kill(-child, SIGKILL);
+  streams[0].pipe.close();
+  streams[1].pipe.close();
+  const auto status = reap(child);
+  if (!supervised) {
+    return tl::unexpected(supervised.error());
   }
   if (!status) {
     return tl::unexpected(status.error());
   }
   output.status_code = *status;
   return output;
+}
+
+void ignore_broken_pipes() {
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace quillix

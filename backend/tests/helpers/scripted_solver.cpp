@@ -8,9 +8,16 @@
 //   report                        print "argc=N", "arg=ARG" and "cwd=FOLDER"
 //   fd-open N                     print "fd N open" or "fd N closed"
 //   kill                          end by SIGKILL
+//   sleep MS                      wait MS milliseconds
+//   hang                          wait until ended by a signal
+//   pid-file NAME                 write its process id into the file NAME
+//   leave-holder NAME             start a process that keeps stdout and stderr open for a minute
+//                                 and write that process's id into the file NAME
+//   sigpipe                       print "sigpipe default" or "sigpipe ignored"
 //   exit N                        end with status N
 // Other lines are ignored. Without "exit" it ends with status 0.
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -43,6 +51,20 @@ void flood(long megabytes) {
     std::fwrite(chunk.data(), 1, chunk.size(), stdout);
     std::fwrite(chunk.data(), 1, chunk.size(), stderr);
   }
+}
+
+void write_pid(const std::string& name, pid_t pid) {
+  std::ofstream(name) << pid << '\n';
+}
+
+void leave_holder(const std::string& name) {
+  std::fflush(nullptr);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    std::this_thread::sleep_for(std::chrono::minutes(1));
+    ::_exit(0);
+  }
+  write_pid(name, holder);
 }
 
 } // namespace
@@ -93,6 +115,22 @@ int main(int argc, char** argv) {
     } else if (verb == "kill") {
       std::fflush(stdout);
       std::raise(SIGKILL);
+    } else if (verb == "sleep") {
+      std::fflush(nullptr);
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(rest.c_str())));
+    } else if (verb == "hang") {
+      std::fflush(nullptr);
+      for (;;) {
+        ::pause();
+      }
+    } else if (verb == "pid-file") {
+      write_pid(rest, ::getpid());
+    } else if (verb == "leave-holder") {
+      leave_holder(rest);
+    } else if (verb == "sigpipe") {
+      struct sigaction action {};
+      ::sigaction(SIGPIPE, nullptr, &action);
+      std::printf("sigpipe %s\n", action.sa_handler == SIG_IGN ? "ignored" : "default");
     } else if (verb == "exit") {
       std::fflush(nullptr);
       std::exit(std::atoi(rest.c_str()));

@@ -7,12 +7,12 @@
 
 namespace {
 
-using quillix::Responder;
 using quillix::shell::answer_bridge_message;
 using quillix::shell::BridgeAnswer;
 using quillix::shell::is_app_uri;
 using quillix::shell::judge_navigation;
 using quillix::shell::NavigationVerdict;
+using quillix::shell::Responder;
 
 // Knows one command, "echo", which answers {"got": args}; "fail" answers an error.
 struct FakeHandler {

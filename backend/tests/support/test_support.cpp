@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 #ifndef QUILLIX_TEST_HELPERS_DIR
@@ -98,6 +99,38 @@ std::vector<std::string> list_folder(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+int pid_from_file(const std::string& path) {
+  std::ifstream in(path);
+  int pid = 0;
+  in >> pid;
+  EXPECT_GT(pid, 0) << "no process id in " << path;
+  return pid;
+}
+
+bool ends_within(int pid, std::chrono::milliseconds patience) {
+  if (pid <= 0) {
+    return false;
+  }
+  const auto give_up = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    // The state follows the parenthesised command name: Z for a zombie.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+      return true;
+    }
+    const auto paren = line.rfind(')');
+    if (paren != std::string::npos && paren + 2 < line.size() &&
+        (line[paren + 2] == 'Z' || line[paren + 2] == 'X')) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= give_up) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 void install_helper(std::string_view name, const std::string& destination) {

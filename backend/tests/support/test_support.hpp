@@ -6,12 +6,14 @@
 #include "app_handle.hpp"
 #include "result.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace quillix::testing {
 
@@ -68,6 +70,18 @@ private:
   std::filesystem::path old_;
 };
 
+// Sets the process's umask until the end of the scope.
+class scoped_umask {
+public:
+  explicit scoped_umask(mode_t mask) : old_(::umask(mask)) {}
+  scoped_umask(const scoped_umask&) = delete;
+  scoped_umask& operator=(const scoped_umask&) = delete;
+  ~scoped_umask() { ::umask(old_); }
+
+private:
+  mode_t old_;
+};
+
 // Writes `bytes` to `path` (creating parent folders) with the given permission bits.
 void write_file(const std::string& path, std::string_view bytes, unsigned mode = 0644);
 
@@ -76,6 +90,12 @@ std::string read_file(const std::string& path);
 
 // Names in `folder`, sorted.
 std::vector<std::string> list_folder(const std::string& folder);
+
+// The process id written as text into the file at `path` (0 when there is none).
+int pid_from_file(const std::string& path);
+
+// True when the process `pid` has ended (or is only a zombie) within `patience`.
+bool ends_within(int pid, std::chrono::milliseconds patience);
 
 // Copies the helper program `name` (built beside the tests) to `destination` as an executable.
 void install_helper(std::string_view name, const std::string& destination);

@@ -22,6 +22,10 @@ utf8_step next_code_point(std::string_view bytes, std::size_t at);
 // True when all of `bytes` is well-formed UTF-8.
 bool is_valid_utf8(std::string_view bytes);
 
+// The length of `bytes` without a character that is cut off at its end (the well-formed start of
+// a sequence that the end interrupts).
+std::size_t whole_characters_length(std::string_view bytes);
+
 // Decodes `bytes` as UTF-8, replacing each maximal ill-formed subpart with one U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
 

@@ -1,4 +1,4 @@
-#include "commands/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace quillix {
 
@@ -56,6 +56,21 @@ bool is_valid_utf8(std::string_view bytes) {
     at += step.length;
   }
   return true;
+}
+
+std::size_t whole_characters_length(std::string_view bytes) {
+  constexpr std::size_t longest = 4;
+  for (std::size_t back = 1; back < longest && back <= bytes.size(); ++back) {
+    const std::size_t start = bytes.size() - back;
+    const auto byte = static_cast<unsigned char>(bytes[start]);
+    if ((byte & 0xC0) == 0x80) {
+      continue; // a continuation byte: its lead lies further back
+    }
+    const utf8_step step = next_code_point(bytes, start);
+    const bool lead = byte >= 0xC2 && byte <= 0xF4;
+    return lead && step.code < 0 && start + step.length == bytes.size() ? start : bytes.size();
+  }
+  return bytes.size();
 }
 
 std::string decode_utf8_lossy(std::string_view bytes) {

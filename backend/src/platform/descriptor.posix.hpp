@@ -1,0 +1,53 @@
+#pragma once
+
+// Descriptor helpers shared by the POSIX implementations of files.hpp and work_folder.hpp; not
+// part of the platform interface.
+
+#include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+
+namespace quillix::posix {
+
+// Closes a descriptor when it goes out of scope.
+class fd_guard {
+public:
+  fd_guard() = default;
+  explicit fd_guard(int fd) : fd_(fd) {}
+  fd_guard(const fd_guard&) = delete;
+  fd_guard& operator=(const fd_guard&) = delete;
+  fd_guard(fd_guard&& other) noexcept : fd_(other.release()) {}
+  fd_guard& operator=(fd_guard&& other) noexcept;
+  ~fd_guard();
+  [[nodiscard]] int get() const { return fd_; }
+  [[nodiscard]] int release();
+  // Closes now and reports the outcome: 0, or -1 with errno set.
+  int close();
+
+private:
+  int fd_ = -1;
+};
+
+// The system error text of `code` as a failed result.
+tl::unexpected<std::string> error_of(int code);
+
+// The system error text of errno as a failed result.
+tl::unexpected<std::string> last_error();
+
+// A fixed failure text as a failed result.
+tl::unexpected<std::string> failure(std::string_view text);
+
+// True when `path` holds a NUL, which would silently cut the name the system sees.
+bool holds_nul(std::string_view path);
+
+// The folder part of `path` ("." when it has none).
+std::string folder_of(const std::string& path);
+
+// Writes all of `bytes` into `fd` from byte `offset` on.
+tl::expected<void, std::string> write_all_at(int fd, std::string_view bytes, long long offset);
+
+// Reads the whole content of the open file `fd` from its start: a regular file only, and none
+// larger than read_size_limit.
+tl::expected<std::string, std::string> read_regular_file(int fd);
+
+} // namespace quillix::posix
