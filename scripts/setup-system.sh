@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Quillix need, only when some are missing.
+# Installs the Debian packages that building and testing Quillix need, and any named as
+# arguments, only when some are missing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   nodejs npm
   webkit2gtk-driver xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+  "$@"
 )
 
 missing=()

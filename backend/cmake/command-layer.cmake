@@ -14,13 +14,17 @@ add_library(quillix_commands STATIC
   src/ots/ots_root.cpp
   src/ots/path_text.cpp
   src/text/utf8.cpp
+  src/platform/command_line.cpp
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/program_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/temp_dir.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/work_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp)
-if(NOT WIN32)
+if(WIN32)
+  # Handle helpers that the Windows implementations share.
+  target_sources(quillix_commands PRIVATE src/platform/handle.windows.cpp)
+else()
   # Descriptor helpers that the POSIX files and work folder share.
   target_sources(quillix_commands PRIVATE src/platform/descriptor.posix.cpp)
 endif()
@@ -29,7 +33,7 @@ target_link_libraries(quillix_commands PUBLIC nlohmann_json::nlohmann_json)
 target_compile_options(quillix_commands PRIVATE ${QUILLIX_WARNINGS})
 # The shipped copy's last place is below the parent of this folder, the source tree's root.
 target_compile_definitions(quillix_commands PRIVATE
-  QUILLIX_PROJECT_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  QUILLIX_PROJECT_DIR="${QUILLIX_RUN_PATH_PREFIX}${CMAKE_CURRENT_SOURCE_DIR}")
 
 add_executable(quillix-dispatch src/harness/main.cpp)
 target_link_libraries(quillix-dispatch PRIVATE quillix_commands)

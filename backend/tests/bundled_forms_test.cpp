@@ -73,8 +73,8 @@ class bundled_forms : public ::testing::TestWithParam<catalog_row> {};
 TEST_P(bundled_forms, blank_template_is_read_and_computed) {
   const catalog_row& row = GetParam();
   const testing::scratch_folder tmp;
-  const testing::scoped_env tmpdir("TMPDIR", tmp.path());
-  const testing::fake_app app(QUILLIX_APP_DIR);
+  const testing::scoped_env temp(testing::temp_folder_variable, tmp.path());
+  const testing::fake_app app{std::string(QUILLIX_APP_DIR)};
 
   const auto read = testing::dispatch(
       app, "read_template", json{{"otsRoot", "__bundled__"}, {"templatePath", row.template_path}});
@@ -93,7 +93,7 @@ TEST_P(bundled_forms, blank_template_is_read_and_computed) {
   const auto record = json::parse(ran.json);
   EXPECT_EQ(record.at("status_code"), 0) << record.dump();
   const std::string stem(row.default_file_name, std::string(row.default_file_name).size() - 4);
-  EXPECT_EQ(record.at("output_path"), tmp.path() + "/quillix-tax-work/" + stem + "_out.txt");
+  EXPECT_EQ(record.at("output_path"), tmp / ("quillix-tax-work/" + stem + "_out.txt"));
   EXPECT_TRUE(record.at("output_text").is_string());
 }
 

@@ -108,8 +108,10 @@ TEST(dispatch, results_are_compact_json_in_record_order) {
 
 TEST(dispatch, solver_results_write_absent_values_as_null) {
   scratch_folder scratch;
-  testing::install_helper("scripted_solver", scratch / "ots/bin/linux/solve");
-  const testing::scoped_env tmpdir("TMPDIR", scratch.path());
+  testing::install_helper("scripted_solver",
+                          scratch / ("ots/bin/" + std::string(current_platform.os_name) + "/" +
+                                     testing::program_file("solve")));
+  const testing::scoped_env temp(testing::temp_folder_variable, scratch.path());
   const fake_app app;
   const auto failed = dispatch(app, "run_solver",
                                json{{"content", "say-err bad\nexit 1\n"},
@@ -120,15 +122,15 @@ TEST(dispatch, solver_results_write_absent_values_as_null) {
   EXPECT_EQ(failed.json, "{\"status_code\":1,\"stdout\":\"\",\"stderr\":\"bad\\n\","
                          "\"output_path\":null,\"output_text\":null}");
 
-  const auto killed = dispatch(app, "run_solver",
-                               json{{"otsRoot", scratch / "ots"},
-                                    {"solverName", "solve"},
-                                    {"inputFileName", "f.txt"},
-                                    {"content", "say-out hi\nresults r\nkill\n"}});
-  EXPECT_EQ(killed.json, "{\"status_code\":null,\"stdout\":\"hi\\n\",\"stderr\":\"\","
-                         "\"output_path\":" +
-                             json(scratch / "quillix-tax-work/f_out.txt").dump() +
-                             ",\"output_text\":\"r\"}");
+  const auto finished = dispatch(app, "run_solver",
+                                 json{{"otsRoot", scratch / "ots"},
+                                      {"solverName", "solve"},
+                                      {"inputFileName", "f.txt"},
+                                      {"content", "say-out hi\nresults r\n"}});
+  EXPECT_EQ(finished.json, "{\"status_code\":0,\"stdout\":\"hi\\n\",\"stderr\":\"\","
+                           "\"output_path\":" +
+                               json(scratch / "quillix-tax-work/f_out.txt").dump() +
+                               ",\"output_text\":\"r\"}");
 }
 
 TEST(dispatch, failures_answer_one_json_string) {
@@ -137,7 +139,8 @@ TEST(dispatch, failures_answer_one_json_string) {
   EXPECT_TRUE(answer.handled);
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.answers, 1);
-  EXPECT_EQ(answer.json, "\"Could not read file : No such file or directory (os error 2)\"");
+  EXPECT_EQ(answer.json,
+            json("Could not read file : " + testing::os_error(testing::codes.empty_path)).dump());
 }
 
 TEST(dispatch, empty_texts_reach_the_body) {

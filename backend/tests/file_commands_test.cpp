@@ -8,18 +8,22 @@ namespace quillix {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::codes;
 using testing::fake_app;
+using testing::inside;
+using testing::os_error;
 using testing::read_file;
 using testing::scratch_folder;
 using testing::write_file;
 
-// Resources holding a shipped copy with one template.
+// Resources holding a shipped copy with one template. Its folder is joined as the command layer
+// joins it: the place's own slashes stay.
 struct shipped_copy {
   scratch_folder resources;
-  std::string root = resources / "vendor/opentaxsolver/2025";
+  std::string root = resources.path() + current_platform.separator + "vendor/opentaxsolver/2025";
   fake_app app{resources.path()};
   shipped_copy() {
-    write_file(root + "/tax_form_files/US_1040/US_1040_template.txt",
+    write_file(inside(root, "tax_form_files/US_1040/US_1040_template.txt"),
                "Title:  US 1040 2025\n L1a\t\t; {Wages}\n");
   }
 };
@@ -36,16 +40,16 @@ TEST(file_commands, read_template_reads_inside_the_resolved_folder) {
 
 TEST(file_commands, read_template_failures_name_the_full_path) {
   const shipped_copy copy;
-  write_file(copy.root + "/tax_form_files/latin1.txt", "caf\xE9");
+  write_file(inside(copy.root, "tax_form_files/latin1.txt"), "caf\xE9");
   EXPECT_FAILS_WITH(read_template(copy.app, "__bundled__", "tax_form_files/none.txt"),
-                    "Could not read template " + copy.root +
-                        "/tax_form_files/none.txt: No such file or directory (os error 2)");
+                    "Could not read template " + inside(copy.root, "tax_form_files/none.txt") +
+                        ": " + os_error(codes.missing_file));
   EXPECT_FAILS_WITH(read_template(copy.app, "__bundled__", "tax_form_files/latin1.txt"),
-                    "Could not read template " + copy.root +
-                        "/tax_form_files/latin1.txt: stream did not contain valid UTF-8");
+                    "Could not read template " + inside(copy.root, "tax_form_files/latin1.txt") +
+                        ": stream did not contain valid UTF-8");
   EXPECT_FAILS_WITH(read_template(copy.app, "__bundled__", "tax_form_files"),
-                    "Could not read template " + copy.root +
-                        "/tax_form_files: Is a directory (os error 21)");
+                    "Could not read template " + inside(copy.root, "tax_form_files") + ": " +
+                        os_error(codes.folder_read_as_file));
 }
 
 TEST(file_commands, read_template_passes_folder_and_confinement_messages_unchanged) {
@@ -81,9 +85,10 @@ TEST(file_commands, read_text_file_failures_show_the_path_as_received) {
   const testing::scoped_cwd in_scratch(scratch.path());
   const std::pair<std::string, std::string> cases[] = {
       {"latin1.txt", "Could not read file latin1.txt: stream did not contain valid UTF-8"},
-      {scratch.path(), "Could not read file " + scratch.path() + ": Is a directory (os error 21)"},
-      {"", "Could not read file : No such file or directory (os error 2)"},
-      {" latin1.txt ", "Could not read file  latin1.txt : No such file or directory (os error 2)"},
+      {scratch.path(),
+       "Could not read file " + scratch.path() + ": " + os_error(codes.folder_read_as_file)},
+      {"", "Could not read file : " + os_error(codes.empty_path)},
+      {" latin1.txt", "Could not read file  latin1.txt: " + os_error(codes.missing_file)},
   };
   for (const auto& [path, message] : cases) {
     EXPECT_FAILS_WITH(read_text_file(path), message);
@@ -105,7 +110,8 @@ TEST(file_commands, write_text_file_replaces_the_whole_content) {
 TEST(file_commands, write_text_file_answers_with_the_path_as_received) {
   scratch_folder scratch;
   const testing::scoped_cwd in_scratch(scratch.path());
-  for (const char* path : {"relative.txt", " padded.txt ", "./dot.txt"}) {
+  for (const std::string& path :
+       {std::string("relative.txt"), std::string(" padded.txt"), testing::native("./dot.txt")}) {
     const auto written = write_text_file(path, "x");
     ASSERT_SUCCEEDS(written);
     EXPECT_EQ(written->path, path);
@@ -113,25 +119,28 @@ TEST(file_commands, write_text_file_answers_with_the_path_as_received) {
   }
 }
 
-TEST(file_commands, write_text_file_keeps_a_link_and_writes_its_target) {
-  scratch_folder scratch;
-  write_file(scratch / "saved/return.txt", "old");
-  fs::create_symlink(scratch / "saved/return.txt", scratch / "shortcut.txt");
-  ASSERT_SUCCEEDS(write_text_file(scratch / "shortcut.txt", "new"));
-  EXPECT_TRUE(fs::is_symlink(scratch / "shortcut.txt"));
-  EXPECT_EQ(read_file(scratch / "saved/return.txt"), "new");
-}
-
 TEST(file_commands, write_text_file_failures_show_the_path_as_received) {
   scratch_folder scratch;
   EXPECT_FAILS_WITH(write_text_file(scratch / "missing/return.txt", "x"),
-                    "Could not write file " + (scratch / "missing/return.txt") +
-                        ": No such file or directory (os error 2)");
-  EXPECT_FALSE(fs::exists(scratch / "missing"));
+                    "Could not write file " + (scratch / "missing/return.txt") + ": " +
+                        os_error(codes.missing_folder));
+  EXPECT_FALSE(fs::exists(testing::fs_path(scratch / "missing")));
   EXPECT_FAILS_WITH(write_text_file(scratch.path(), "x"),
-                    "Could not write file " + scratch.path() + ": Is a directory (os error 21)");
+                    "Could not write file " + scratch.path() + ": " +
+                        os_error(codes.folder_written_as_file));
   EXPECT_FAILS_WITH(write_text_file("", "x"),
-                    "Could not write file : No such file or directory (os error 2)");
+                    "Could not write file : " + os_error(codes.empty_path));
+}
+
+TEST(file_commands, write_text_file_keeps_a_link_and_writes_its_target) {
+  scratch_folder scratch;
+  write_file(scratch / "saved/return.txt", "old");
+  if (!testing::make_symbolic_link(scratch / "saved/return.txt", scratch / "shortcut.txt")) {
+    GTEST_SKIP() << testing::no_symbolic_links;
+  }
+  ASSERT_SUCCEEDS(write_text_file(scratch / "shortcut.txt", "new"));
+  EXPECT_TRUE(fs::is_symlink(testing::fs_path(scratch / "shortcut.txt")));
+  EXPECT_EQ(read_file(scratch / "saved/return.txt"), "new");
 }
 
 } // namespace

@@ -1,196 +1,90 @@
 #include "platform/files.hpp"
 #include "test_support.hpp"
 
-#include <array>
-#include <csignal>
 #include <filesystem>
-#include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <tuple>
-#include <unistd.h>
 
 namespace quillix {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::codes;
+using testing::fs_path;
 using testing::list_folder;
+using testing::os_error;
 using testing::read_file;
-using testing::scoped_umask;
 using testing::scratch_folder;
 using testing::write_file;
 
-struct stat status_of(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-  return info;
-}
-
-unsigned mode_of(const std::string& path) {
-  return status_of(path).st_mode & 07777;
-}
-
-std::pair<uid_t, gid_t> owner_of(const std::string& path) {
-  const struct stat info = status_of(path);
-  return {info.st_uid, info.st_gid};
-}
-
-ino_t inode_of(const std::string& path) {
-  return status_of(path).st_ino;
-}
-
-// Runs `body` in a forked child and returns the text it reports.
-std::string in_child(const std::function<std::string()>& body) {
-  std::array<int, 2> channel{};
-  EXPECT_EQ(::pipe(channel.data()), 0);
-  const pid_t child = ::fork();
-  EXPECT_GE(child, 0);
-  if (child == 0) {
-    const std::string report = body();
-    (void)!::write(channel[1], report.data(), report.size());
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  std::string report;
-  std::array<char, 256> buffer{};
-  for (ssize_t got; (got = ::read(channel[0], buffer.data(), buffer.size())) > 0;) {
-    report.append(buffer.data(), static_cast<std::size_t>(got));
-  }
-  ::close(channel[0]);
-  ::waitpid(child, nullptr, 0);
-  return report;
-}
-
-// Lets the first `bytes` of any file through and refuses the rest (meant for a child process).
-void limit_file_size(rlim_t bytes) {
-  ::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{bytes, bytes};
-  ::setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-TEST(files, exists_follows_links_and_accepts_any_kind_of_entry) {
+TEST(files, exists_accepts_any_kind_of_entry) {
   scratch_folder scratch;
   write_file(scratch / "file", "x");
-  fs::create_symlink(scratch / "file", scratch / "link");
-  fs::create_symlink(scratch / "none", scratch / "dangling");
   EXPECT_TRUE(path_exists(scratch.path()));
   EXPECT_TRUE(path_exists(scratch / "file"));
-  EXPECT_TRUE(path_exists(scratch / "link"));
-  EXPECT_FALSE(path_exists(scratch / "dangling"));
+  EXPECT_FALSE(path_exists(scratch / "none"));
   EXPECT_FALSE(path_exists(scratch / "file/below"));
   EXPECT_FALSE(path_exists(""));
 }
 
 TEST(files, reading_fails_with_the_system_text) {
   scratch_folder scratch;
-  EXPECT_EQ(read_file_bytes(scratch.path()).error(), "Is a directory (os error 21)");
-  EXPECT_EQ(read_file_bytes(scratch / "none").error(), "No such file or directory (os error 2)");
-  EXPECT_EQ(read_file_bytes("").error(), "No such file or directory (os error 2)");
+  EXPECT_EQ(read_file_bytes(scratch.path()).error(), os_error(codes.folder_read_as_file));
+  EXPECT_EQ(read_file_bytes(scratch / "none").error(), os_error(codes.missing_file));
+  EXPECT_EQ(read_file_bytes("").error(), os_error(codes.empty_path));
 }
 
 TEST(files, replacing_leaves_exactly_the_new_bytes_and_no_temporary_file) {
   scratch_folder scratch;
-  write_file(scratch / "form.txt", std::string(100000, 'o'), 0640);
+  write_file(scratch / "form.txt", std::string(100000, 'o'));
   const std::string fresh = "\xEF\xBB\xBF"
                             "new\r\ncontent";
   ASSERT_TRUE(replace_file_bytes(scratch / "form.txt", fresh));
   EXPECT_EQ(read_file(scratch / "form.txt"), fresh);
-  EXPECT_EQ(mode_of(scratch / "form.txt"), 0640U);
   EXPECT_EQ(list_folder(scratch.path()), std::vector<std::string>{"form.txt"});
   ASSERT_TRUE(replace_file_bytes(scratch / "form.txt", ""));
   EXPECT_EQ(read_file(scratch / "form.txt"), "");
 }
 
-TEST(files, a_new_file_gets_the_default_mode_less_the_umask) {
+TEST(files, names_outside_ascii_are_read_and_written) {
   scratch_folder scratch;
-  const scoped_umask mask(027);
-  ASSERT_TRUE(replace_file_bytes(scratch / "new.txt", "x"));
-  EXPECT_EQ(mode_of(scratch / "new.txt"), 0640U);
-  EXPECT_EQ(read_file(scratch / "new.txt"), "x");
-}
-
-TEST(files, replacing_writes_through_links_and_keeps_them) {
-  scratch_folder scratch;
-  write_file(scratch / "real/form.txt", "old", 0600);
-  fs::create_symlink("real/form.txt", scratch / "relative-link");
-  fs::create_symlink(scratch / "relative-link", scratch / "chained-link");
-  ASSERT_TRUE(replace_file_bytes(scratch / "chained-link", "through"));
-  EXPECT_TRUE(fs::is_symlink(scratch / "chained-link"));
-  EXPECT_TRUE(fs::is_symlink(scratch / "relative-link"));
-  EXPECT_EQ(read_file(scratch / "real/form.txt"), "through");
-  EXPECT_EQ(mode_of(scratch / "real/form.txt"), 0600U);
-  EXPECT_EQ(list_folder(scratch / "real"), std::vector<std::string>{"form.txt"});
-
-  fs::create_symlink("later.txt", scratch / "dangling");
-  ASSERT_TRUE(replace_file_bytes(scratch / "dangling", "created"));
-  EXPECT_TRUE(fs::is_symlink(scratch / "dangling"));
-  EXPECT_EQ(read_file(scratch / "later.txt"), "created");
+  const std::string folder = scratch / "Steuer \xE2\x82\xAC";
+  const std::string name = folder + testing::native("/Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x98\x80.txt");
+  write_file(name, "old");
+  ASSERT_TRUE(replace_file_bytes(name, "n\xC3\xA9w"));
+  EXPECT_EQ(read_file_bytes(name).value(), "n\xC3\xA9w");
+  EXPECT_TRUE(path_exists(name));
+  EXPECT_EQ(list_folder(folder),
+            std::vector<std::string>{"Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x98\x80.txt"});
 }
 
 TEST(files, replacing_fails_without_creating_missing_folders) {
   scratch_folder scratch;
   EXPECT_EQ(replace_file_bytes(scratch / "missing/form.txt", "x").error(),
-            "No such file or directory (os error 2)");
-  EXPECT_FALSE(fs::exists(scratch / "missing"));
-  EXPECT_EQ(replace_file_bytes("", "x").error(), "No such file or directory (os error 2)");
-  EXPECT_EQ(replace_file_bytes(scratch.path(), "x").error(), "Is a directory (os error 21)");
+            os_error(codes.missing_folder));
+  EXPECT_FALSE(fs::exists(fs_path(scratch / "missing")));
+  EXPECT_EQ(replace_file_bytes("", "x").error(), os_error(codes.empty_path));
+  EXPECT_EQ(replace_file_bytes(scratch.path(), "x").error(),
+            os_error(codes.folder_written_as_file));
   EXPECT_TRUE(list_folder(scratch.path()).empty());
-}
-
-TEST(files, a_write_that_fails_part_way_leaves_the_old_content_whole) {
-  scratch_folder scratch;
-  const std::string old_content = "old content that must survive\n";
-  write_file(scratch / "form.txt", old_content);
-  const std::string report = in_child([&] {
-    limit_file_size(4096);
-    const auto written = replace_file_bytes(scratch / "form.txt", std::string(1 << 20, 'n'));
-    return written ? std::string("written") : written.error();
-  });
-  EXPECT_EQ(report, "File too large (os error 27)");
-  EXPECT_EQ(read_file(scratch / "form.txt"), old_content);
-  EXPECT_EQ(list_folder(scratch.path()), std::vector<std::string>{"form.txt"});
-}
-
-TEST(files, reads_take_regular_files_only_and_never_wait) {
-  scratch_folder scratch;
-  ASSERT_EQ(::mkfifo((scratch / "pipe").c_str(), 0600), 0);
-  for (const std::string& path :
-       {std::string("/dev/zero"), std::string("/dev/urandom"), scratch / "pipe"}) {
-    EXPECT_EQ(read_file_bytes(path).error(), not_regular_file_text) << path;
-  }
 }
 
 TEST(files, reads_stop_at_the_size_limit) {
   scratch_folder scratch;
-  // Sparse files: the size costs no disk space.
-  const std::pair<const char*, off_t> sizes[] = {
-      {"at-limit", static_cast<off_t>(read_size_limit)},
-      {"above-limit", static_cast<off_t>(read_size_limit) + 1},
-      {"two-gib", off_t{2} << 30},
+  // Where the file system allows, files that size cost no disk space.
+  const std::pair<const char*, std::uintmax_t> sizes[] = {
+      {"at-limit", read_size_limit},
+      {"above-limit", read_size_limit + 1},
+      {"two-gib", std::uintmax_t{2} << 30},
   };
   for (const auto& [name, size] : sizes) {
     write_file(scratch / name, "");
-    ASSERT_EQ(::truncate((scratch / name).c_str(), size), 0);
+    fs::resize_file(fs_path(scratch / name), size);
   }
   const auto at_limit = read_file_bytes(scratch / "at-limit");
   ASSERT_TRUE(at_limit) << at_limit.error();
   EXPECT_EQ(at_limit->size(), read_size_limit);
   EXPECT_EQ(read_file_bytes(scratch / "above-limit").error(), too_large_text);
   EXPECT_EQ(read_file_bytes(scratch / "two-gib").error(), too_large_text);
-}
-
-TEST(files, writes_refuse_devices_and_pipes_without_waiting) {
-  scratch_folder scratch;
-  ASSERT_EQ(::mkfifo((scratch / "pipe").c_str(), 0600), 0);
-  fs::create_symlink(scratch / "pipe", scratch / "link-to-pipe");
-  for (const std::string& path :
-       {std::string("/dev/null"), scratch / "pipe", scratch / "link-to-pipe"}) {
-    EXPECT_EQ(replace_file_bytes(path, "x").error(), not_regular_file_text) << path;
-  }
-  EXPECT_TRUE(fs::is_fifo(scratch / "pipe"));
 }
 
 TEST(files, a_nul_in_a_path_is_refused_not_cut_off) {
@@ -202,113 +96,6 @@ TEST(files, a_nul_in_a_path_is_refused_not_cut_off) {
   EXPECT_EQ(replace_file_bytes(cut, "lost").error(), nul_in_path_text);
   EXPECT_EQ(read_file(scratch / "a.txt"), "kept");
   EXPECT_EQ(list_folder(scratch.path()), std::vector<std::string>{"a.txt"});
-}
-
-TEST(files, a_target_near_the_path_length_limit_is_replaced) {
-  scratch_folder scratch;
-  // 4,091 bytes in all, which the system accepts, with a short name in a long folder path: a
-  // temporary name beside it must be short too.
-  const std::string name = "return.txt";
-  const std::size_t folder_length = 4091 - 1 - name.size();
-  std::string folder = scratch.path();
-  while (folder.size() < folder_length) {
-    folder += "/" + std::string(std::min<std::size_t>(199, folder_length - folder.size() - 1), 'd');
-  }
-  const std::string target = folder + "/" + name;
-  ASSERT_EQ(target.size(), 4091U);
-  write_file(target, "old");
-  const auto written = replace_file_bytes(target, "new");
-  ASSERT_TRUE(written) << written.error();
-  EXPECT_EQ(read_file(target), "new");
-  EXPECT_EQ(list_folder(folder).size(), 1U);
-}
-
-// Saving as another user: a member of the group 4242 (user and group "nobody" otherwise), in a
-// folder open to everyone. Only root can act as another user.
-class files_as_group_member : public ::testing::Test {
-protected:
-  static constexpr uid_t member = 65534;
-  static constexpr gid_t member_group = 65534;
-  static constexpr gid_t shared_group = 4242;
-  scratch_folder scratch;
-  std::string folder = scratch / "shared";
-
-  void SetUp() override {
-    if (::geteuid() != 0) {
-      GTEST_SKIP() << "only root can act as another user";
-    }
-    ::chmod(scratch.path().c_str(), 0755);
-    fs::create_directory(folder);
-    ::chmod(folder.c_str(), 0777);
-  }
-
-  // Runs `body` in a child process as the member, with `limit` bytes as its largest file.
-  static std::string as_member(const std::function<std::string()>& body,
-                               std::optional<rlim_t> limit = std::nullopt) {
-    return in_child([&] {
-      if (::setgroups(1, &shared_group) != 0 || ::setgid(member_group) != 0 ||
-          ::setuid(member) != 0) {
-        return std::string("could not become the member");
-      }
-      if (limit) {
-        limit_file_size(*limit);
-      }
-      return body();
-    });
-  }
-
-  // A file with mode 0660 and this owner and group.
-  static void make_file(const std::string& path, uid_t owner, gid_t group) {
-    write_file(path, "old content\n", 0660);
-    ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
-    ::chmod(path.c_str(), 0660);
-  }
-
-  static std::string save(const std::string& path, const std::string& bytes) {
-    const auto written = replace_file_bytes(path, bytes);
-    return written ? std::string("saved") : written.error();
-  }
-};
-
-TEST_F(files_as_group_member, saving_never_changes_the_owner_or_group) {
-  fs::create_directory(scratch / "closed");
-  ::chmod((scratch / "closed").c_str(), 0755);
-  // The owner's file in an open folder, a file of the member's own, and the owner's file in a
-  // folder where the member may not create files.
-  const std::tuple<std::string, uid_t, gid_t> cases[] = {
-      {folder + "/owners.txt", 0, shared_group},
-      {folder + "/members.txt", member, shared_group},
-      {scratch / "closed/owners.txt", 0, shared_group},
-  };
-  for (const auto& [path, owner, group] : cases) {
-    make_file(path, owner, group);
-    const std::string target = path;
-    EXPECT_EQ(as_member([&] { return save(target, "new content\n"); }), "saved") << path;
-    EXPECT_EQ(read_file(path), "new content\n") << path;
-    EXPECT_EQ(owner_of(path), std::make_pair(owner, group)) << path;
-    EXPECT_EQ(mode_of(path), 0660U) << path;
-  }
-  EXPECT_EQ(list_folder(folder), (std::vector<std::string>{"members.txt", "owners.txt"}));
-  EXPECT_EQ(list_folder(scratch / "closed"), std::vector<std::string>{"owners.txt"});
-}
-
-TEST_F(files_as_group_member, the_members_own_file_is_still_replaced_whole) {
-  const std::string path = folder + "/members.txt";
-  make_file(path, member, shared_group);
-  const auto before = inode_of(path);
-  EXPECT_EQ(as_member([&] { return save(path, "new\n"); }), "saved");
-  EXPECT_NE(inode_of(path), before) << "replaced through a new file, not rewritten";
-  EXPECT_EQ(owner_of(path), std::make_pair(member, shared_group));
-}
-
-TEST_F(files_as_group_member, a_failed_rewrite_in_place_leaves_the_old_content) {
-  const std::string path = folder + "/owners.txt";
-  make_file(path, 0, shared_group);
-  const std::string longer(1 << 20, 'n');
-  EXPECT_EQ(as_member([&] { return save(path, longer); }, 4096), "File too large (os error 27)");
-  EXPECT_EQ(read_file(path), "old content\n");
-  EXPECT_EQ(owner_of(path), std::make_pair(uid_t{0}, shared_group));
-  EXPECT_EQ(list_folder(folder), std::vector<std::string>{"owners.txt"});
 }
 
 } // namespace

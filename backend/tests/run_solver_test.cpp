@@ -1,46 +1,20 @@
-#include "commands/commands.hpp"
-#include "test_support.hpp"
+#include "run_solver_test.hpp"
 
 #include <filesystem>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillix {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::fake_app;
+using testing::codes;
+using testing::fs_path;
+using testing::inside;
+using testing::os_error;
 using testing::read_file;
-using testing::scratch_folder;
+using testing::run_solver_test;
+using testing::solver;
 using testing::write_file;
-
-const std::string solver = "taxsolve_US_1040_2025";
-
-// An OpenTaxSolver folder "ots" with the scripted solver in bin/linux, and a temporary folder
-// "tmp" that TMPDIR names, so the work folder is tmp/quillix-tax-work.
-class run_solver_test : public ::testing::Test {
-protected:
-  scratch_folder scratch;
-  std::string ots = scratch / "ots";
-  std::string tmp = scratch / "tmp";
-  std::string work = tmp + "/quillix-tax-work";
-  testing::scoped_env tmpdir{"TMPDIR", tmp};
-  fake_app app;
-
-  void SetUp() override {
-    testing::install_helper("scripted_solver", ots + "/bin/linux/" + solver);
-    fs::create_directory(tmp);
-  }
-
-  [[nodiscard]] result<SolverRunResult> run(const std::string& script,
-                                            const std::string& input = "US_1040_2025.txt",
-                                            const std::string& name = solver,
-                                            const run_limits& limits = solver_run_limits) const {
-    return run_solver(app, ots, name, input, script, limits);
-  }
-};
 
 TEST_F(run_solver_test, runs_the_solver_on_the_input_and_returns_its_results) {
   const std::string script = "report\nsay-err note\nresults Tax due: 0\nexit 0\n";
@@ -49,31 +23,28 @@ TEST_F(run_solver_test, runs_the_solver_on_the_input_and_returns_its_results) {
   EXPECT_EQ(ran->status_code, 0);
   EXPECT_EQ(ran->stdout_text, "argc=2\narg=US_1040_2025.txt\ncwd=" + work + "\n");
   EXPECT_EQ(ran->stderr_text, "note\n");
-  EXPECT_EQ(ran->output_path, work + "/US_1040_2025_out.txt");
+  EXPECT_EQ(ran->output_path, in_work("US_1040_2025_out.txt"));
   EXPECT_EQ(ran->output_text, "Tax due: 0");
-  EXPECT_EQ(read_file(work + "/US_1040_2025.txt"), script);
-  struct stat info {};
-  ASSERT_EQ(::stat(work.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700U);
+  EXPECT_EQ(read_file(in_work("US_1040_2025.txt")), script);
 }
 
 TEST_F(run_solver_test, the_system_folder_below_bin_is_preferred) {
-  write_file(ots + "/bin/" + solver, "#!/bin/sh\necho second place\n", 0755);
-  EXPECT_EQ(run("say-out first place\n")->stdout_text, "first place\n");
-  fs::remove(ots + "/bin/linux/" + solver);
-  EXPECT_EQ(run("say-out first place\n")->stdout_text, "second place\n");
-  fs::remove(ots + "/bin/" + solver);
-  EXPECT_FAILS_WITH(run(""), "Solver binary does not exist: " + ots + "/bin/" + solver);
+  testing::install_helper("scripted_solver", second_place(solver));
+  EXPECT_EQ(run("self\n")->stdout_text, "self=" + first_place(solver) + "\n");
+  fs::remove(fs_path(first_place(solver)));
+  EXPECT_EQ(run("self\n")->stdout_text, "self=" + second_place(solver) + "\n");
+  fs::remove(fs_path(second_place(solver)));
+  EXPECT_FAILS_WITH(run(""), "Solver binary does not exist: " + second_place(solver));
 }
 
 TEST_F(run_solver_test, the_solver_name_is_used_as_received) {
   EXPECT_FAILS_WITH(run("", "x.txt", solver + " "),
-                    "Solver binary does not exist: " + ots + "/bin/" + solver + " ");
+                    "Solver binary does not exist: " + second_place(solver + " "));
   EXPECT_FAILS_WITH(run("", "x.txt", "../" + solver),
                     "Path cannot leave the OpenTaxSolver folder.");
   EXPECT_FAILS_WITH(run("", "x.txt", "C:" + solver), "Path cannot leave the OpenTaxSolver folder.");
-  testing::install_helper("scripted_solver", ots + "/bin/forms/" + solver);
-  fs::remove(ots + "/bin/linux/" + solver);
+  testing::install_helper("scripted_solver", second_place("forms/" + solver));
+  fs::remove(fs_path(first_place(solver)));
   EXPECT_EQ(run("say-out sub\n", "x.txt", "forms/" + solver)->stdout_text, "sub\n");
 }
 
@@ -81,7 +52,7 @@ TEST_F(run_solver_test, the_input_name_is_trimmed_and_must_be_a_plain_name) {
   const auto ran = run("report\n", " \tpadded.txt\xC2\xA0");
   ASSERT_SUCCEEDS(ran);
   EXPECT_NE(ran->stdout_text.find("arg=padded.txt\n"), std::string::npos) << ran->stdout_text;
-  EXPECT_TRUE(fs::exists(work + "/padded.txt"));
+  EXPECT_TRUE(fs::exists(fs_path(in_work("padded.txt"))));
   for (const char* blank : {"", "   ", "\t\r\n"}) {
     EXPECT_FAILS_WITH(run("", blank), "Input file name is required.");
   }
@@ -94,8 +65,8 @@ TEST_F(run_solver_test, checks_run_in_order) {
   EXPECT_FAILS_WITH(run_solver(app, scratch / "none", "missing", "a/b", ""),
                     "OpenTaxSolver folder does not exist: " + (scratch / "none"));
   EXPECT_FAILS_WITH(run("", "a/b", "missing"),
-                    "Solver binary does not exist: " + ots + "/bin/missing");
-  EXPECT_FALSE(fs::exists(work)) << "no check may touch the disk before the work folder";
+                    "Solver binary does not exist: " + second_place("missing"));
+  EXPECT_FALSE(fs::exists(fs_path(work))) << "no check may touch the disk before the work folder";
 }
 
 TEST_F(run_solver_test, results_file_is_named_after_the_input_stem) {
@@ -107,7 +78,7 @@ TEST_F(run_solver_test, results_file_is_named_after_the_input_stem) {
   for (const auto& [input, output] : cases) {
     const auto ran = run("results done\n", input);
     ASSERT_SUCCEEDS(ran);
-    EXPECT_EQ(ran->output_path, work + "/" + output);
+    EXPECT_EQ(ran->output_path, in_work(output));
     EXPECT_EQ(ran->output_text, "done");
   }
 }
@@ -121,39 +92,29 @@ TEST_F(run_solver_test, a_failing_solver_is_a_result_not_an_error) {
   EXPECT_EQ(ran->output_text, std::nullopt);
 }
 
-TEST_F(run_solver_test, a_killed_solver_has_no_status) {
-  const auto ran = run("say-out partial\nkill\n");
-  ASSERT_SUCCEEDS(ran);
-  EXPECT_EQ(ran->status_code, std::nullopt);
-  EXPECT_EQ(ran->stdout_text, "partial\n");
-}
-
 TEST_F(run_solver_test, an_old_results_file_is_removed_before_the_run) {
-  fs::create_directories(work);
-  ::chmod(work.c_str(), 0700);
-  write_file(work + "/US_1040_2025_out.txt", "stale results");
-  write_file(work + "/other_out.txt", "other form");
+  write_file(in_work("US_1040_2025_out.txt"), "stale results");
+  write_file(in_work("other_out.txt"), "other form");
   const auto ran = run("exit 0\n");
   ASSERT_SUCCEEDS(ran);
   EXPECT_EQ(ran->output_path, std::nullopt);
   EXPECT_EQ(ran->output_text, std::nullopt);
-  EXPECT_FALSE(fs::exists(work + "/US_1040_2025_out.txt"));
-  EXPECT_EQ(read_file(work + "/other_out.txt"), "other form");
+  EXPECT_FALSE(fs::exists(fs_path(in_work("US_1040_2025_out.txt"))));
+  EXPECT_EQ(read_file(in_work("other_out.txt")), "other form");
 }
 
 TEST_F(run_solver_test, an_old_results_file_that_cannot_be_removed_stops_the_run) {
-  fs::create_directories(work + "/US_1040_2025_out.txt");
-  ::chmod(work.c_str(), 0700);
-  EXPECT_FAILS_WITH(run("results new\n"),
-                    "Could not remove old solver output " + work +
-                        "/US_1040_2025_out.txt: Is a directory (os error 21)");
-  EXPECT_EQ(read_file(work + "/US_1040_2025.txt"), "results new\n") << "the input comes first";
+  fs::create_directories(fs_path(in_work("US_1040_2025_out.txt")));
+  EXPECT_FAILS_WITH(run("results new\n"), "Could not remove old solver output " +
+                                              in_work("US_1040_2025_out.txt") + ": " +
+                                              os_error(codes.folder_removed_as_file));
+  EXPECT_EQ(read_file(in_work("US_1040_2025.txt")), "results new\n") << "the input comes first";
 }
 
 TEST_F(run_solver_test, results_that_are_not_utf8_fail_the_command) {
   EXPECT_FAILS_WITH(run("say-out fine\nresults-hex 636166E9\n"),
-                    "Solver ran but output could not be read from " + work +
-                        "/US_1040_2025_out.txt: stream did not contain valid UTF-8");
+                    "Solver ran but output could not be read from " +
+                        in_work("US_1040_2025_out.txt") + ": stream did not contain valid UTF-8");
 }
 
 TEST_F(run_solver_test, console_output_is_decoded_with_replacement_characters) {
@@ -180,10 +141,10 @@ TEST_F(run_solver_test, console_output_past_the_cap_is_cut_with_a_mark) {
 
 TEST_F(run_solver_test, a_solver_past_the_time_limit_is_stopped_with_an_error) {
   EXPECT_FAILS_WITH(run("say-out working\nhang\n", "US_1040_2025.txt", solver, {1s, 250ms, 1024}),
-                    "Could not run solver " + ots + "/bin/linux/" + solver +
+                    "Could not run solver " + first_place(solver) +
                         ": it did not finish within 1 second and was stopped");
   EXPECT_FAILS_WITH(run("hang\n", "US_1040_2025.txt", solver, {1500ms, 250ms, 1024}),
-                    "Could not run solver " + ots + "/bin/linux/" + solver +
+                    "Could not run solver " + first_place(solver) +
                         ": it did not finish within 1500 milliseconds and was stopped");
   EXPECT_EQ(solver_run_limits.time_limit, 30s);
 }
@@ -196,55 +157,27 @@ TEST_F(run_solver_test, a_nul_in_any_name_is_refused_before_the_disk_is_touched)
                     "Solver name cannot contain a NUL character.");
   EXPECT_FAILS_WITH(run("", "r.txt" + nul + ".bak"),
                     "Input file name cannot contain a NUL character.");
-  EXPECT_FALSE(fs::exists(work));
+  EXPECT_FALSE(fs::exists(fs_path(work)));
 }
 
 TEST_F(run_solver_test, an_input_name_that_starts_with_a_dot_is_refused) {
   for (const char* name : {".hidden", ".profile.txt", " .x "}) {
     EXPECT_FAILS_WITH(run("results x\n", name), "Input file name cannot start with a dot.");
   }
-  EXPECT_FALSE(fs::exists(work));
-}
-
-TEST_F(run_solver_test, an_own_work_folder_that_others_may_read_is_made_private) {
-  fs::create_directory(work);
-  ::chmod(work.c_str(), 0755);
-  write_file(work + "/earlier_out.txt", "an earlier return", 0644);
-  ASSERT_SUCCEEDS(run("results x\n"));
-  struct stat info {};
-  ASSERT_EQ(::stat(work.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0700U);
-  ASSERT_EQ(::stat((work + "/US_1040_2025.txt").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600U);
-}
-
-TEST_F(run_solver_test, links_in_the_work_folder_are_not_followed) {
-  fs::create_directory(work);
-  ::chmod(work.c_str(), 0700);
-  write_file(scratch / "elsewhere.txt", "not ours to change");
-  fs::create_symlink(scratch / "elsewhere.txt", work + "/US_1040_2025.txt");
-  EXPECT_FAILS_WITH(run("exit 0\n"), "Could not write solver input " + work +
-                                         "/US_1040_2025.txt: is a symbolic link");
-  // The solver leaves a link where its results should be.
-  write_file(ots + "/bin/linker",
-             "#!/bin/sh\nrm -f linked_out.txt\nln -s ../../elsewhere.txt linked_out.txt\n", 0755);
-  EXPECT_FAILS_WITH(run("", "linked.txt", "linker"),
-                    "Solver ran but output could not be read from " + work +
-                        "/linked_out.txt: is a symbolic link");
-  EXPECT_EQ(read_file(scratch / "elsewhere.txt"), "not ours to change");
+  EXPECT_FALSE(fs::exists(fs_path(work)));
 }
 
 TEST_F(run_solver_test, an_empty_input_is_written_and_run) {
   const auto ran = run("");
   ASSERT_SUCCEEDS(ran);
   EXPECT_EQ(ran->status_code, 0);
-  EXPECT_EQ(read_file(work + "/US_1040_2025.txt"), "");
+  EXPECT_EQ(read_file(in_work("US_1040_2025.txt")), "");
 }
 
 TEST_F(run_solver_test, a_solver_that_cannot_start_is_an_error) {
-  ::chmod((ots + "/bin/linux/" + solver).c_str(), 0644);
-  EXPECT_FAILS_WITH(run("exit 0\n"), "Could not run solver " + ots + "/bin/linux/" + solver +
-                                         ": Permission denied (os error 13)");
+  testing::make_unstartable(first_place(solver));
+  EXPECT_FAILS_WITH(run("exit 0\n"), "Could not run solver " + first_place(solver) + ": " +
+                                         os_error(codes.unstartable_program));
 }
 
 TEST_F(run_solver_test, a_relative_folder_setting_stays_relative) {
@@ -252,54 +185,25 @@ TEST_F(run_solver_test, a_relative_folder_setting_stays_relative) {
   const auto ran = run_solver(app, "ots", solver, "r.txt", "report\n");
   ASSERT_SUCCEEDS(ran);
   EXPECT_EQ(ran->stdout_text, "argc=2\narg=r.txt\ncwd=" + work + "\n");
-  ::chmod((ots + "/bin/linux/" + solver).c_str(), 0644);
+  testing::make_unstartable(first_place(solver));
+  const std::string relative = testing::native("ots/bin/" + std::string(current_platform.os_name) +
+                                               "/" + testing::program_file(solver));
   EXPECT_FAILS_WITH(run_solver(app, "ots", solver, "r.txt", ""),
-                    "Could not run solver ots/bin/linux/" + solver +
-                        ": Permission denied (os error 13)");
-}
-
-TEST_F(run_solver_test, an_unsafe_work_folder_is_refused) {
-  fs::create_directory(scratch / "elsewhere");
-  ::chmod((scratch / "elsewhere").c_str(), 0700);
-  fs::create_directory_symlink(scratch / "elsewhere", work);
-  EXPECT_FAILS_WITH(run(""), "Could not create work directory " + work + ": is a symbolic link");
-  fs::remove(work);
-
-  fs::create_directory(work);
-  ::chmod(work.c_str(), 0777);
-  EXPECT_FAILS_WITH(run(""),
-                    "Could not create work directory " + work + ": is writable by other users");
-
-  ::chmod(work.c_str(), 0700);
-  if (::chown(work.c_str(), 65534, 65534) == 0) {
-    EXPECT_FAILS_WITH(run(""),
-                      "Could not create work directory " + work + ": is owned by another user");
-  }
-  EXPECT_TRUE(testing::list_folder(work).empty());
+                    "Could not run solver " + relative + ": " +
+                        os_error(codes.unstartable_program));
 }
 
 TEST_F(run_solver_test, work_folder_and_input_failures_carry_the_system_text) {
-  write_file(tmp + "/file", "x");
+  write_file(inside(tmp, "file"), "x");
   {
-    const testing::scoped_env file_tmpdir("TMPDIR", tmp + "/file");
-    EXPECT_FAILS_WITH(run(""), "Could not create work directory " + tmp +
-                                   "/file/quillix-tax-work: Not a directory (os error 20)");
+    const testing::scoped_env file_tmp(testing::temp_folder_variable, inside(tmp, "file"));
+    EXPECT_FAILS_WITH(run(""), "Could not create work directory " +
+                                   inside(tmp, "file/quillix-tax-work") + ": " +
+                                   os_error(codes.file_as_folder));
   }
-  fs::create_directories(work + "/US_1040_2025.txt");
-  ::chmod(work.c_str(), 0700);
-  EXPECT_FAILS_WITH(run(""), "Could not write solver input " + work +
-                                 "/US_1040_2025.txt: Is a directory (os error 21)");
-}
-
-TEST_F(run_solver_test, without_tmpdir_the_work_folder_lies_in_tmp) {
-  const testing::scoped_env no_tmpdir("TMPDIR", std::string());
-  const std::string input = "quillix-test-" + std::to_string(::getpid()) + ".txt";
-  const auto ran = run("results x\n", input);
-  ASSERT_SUCCEEDS(ran);
-  EXPECT_EQ(ran->output_path,
-            "/tmp/quillix-tax-work/" + input.substr(0, input.size() - 4) + "_out.txt");
-  fs::remove("/tmp/quillix-tax-work/" + input);
-  fs::remove(*ran->output_path);
+  fs::create_directories(fs_path(in_work("US_1040_2025.txt")));
+  EXPECT_FAILS_WITH(run(""), "Could not write solver input " + in_work("US_1040_2025.txt") + ": " +
+                                 os_error(codes.folder_written_as_file));
 }
 
 } // namespace

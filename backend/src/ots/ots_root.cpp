@@ -12,10 +12,16 @@
 namespace quillix {
 namespace {
 
+// A path as UTF-8 text. string() would give Windows paths in the system's ANSI code page.
+std::string utf8_text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
 result<std::string> resolve_bundled(const AppHandle& app, std::string_view project_dir,
                                     const platform_values& platform) {
   if (const auto resources = app.resource_dir()) {
-    const std::string base = resources->string();
+    const std::string base = utf8_text(*resources);
     const std::array candidates{
         join_path(base, bundled_place, platform),
         join_path(base, "_up_/vendor/opentaxsolver/2025", platform),

@@ -36,9 +36,11 @@ tl::expected<std::string, std::string> read_file_bytes(const std::string& path);
 
 // Replaces the content of the regular file at `path` (or of the final target of a link there)
 // with `bytes`, flushed to the disk before it answers. A failure leaves the old content whole.
-// The file keeps its permission bits, owner and group: it is replaced through a temporary file
-// beside it where the replacement can carry them, and rewritten in place where it cannot. A new
-// file gets 0666 less the umask.
+// On POSIX systems the file keeps its permission bits, owner and group: it is replaced through a
+// temporary file beside it where the replacement can carry them, and rewritten in place where it
+// cannot; a new file gets 0666 less the umask. On Windows it is replaced through a temporary file
+// beside it, keeps its hidden, system, archive and not-indexed attributes, and takes the
+// permissions that its folder passes on.
 file_result replace_file_bytes(const std::string& path, std::string_view bytes);
 
 } // namespace quillix

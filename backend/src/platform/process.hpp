@@ -20,9 +20,9 @@ struct run_limits {
   std::size_t output_cap;
 };
 
-// What a finished process left: its exit code (none when a signal ended it), the raw bytes of
-// its standard output and standard error up to the cap, and how many bytes past the cap each
-// stream had.
+// What a finished process left: its exit code (none when a signal ended it; on Windows always
+// one, its 32 bits read as a signed number), the raw bytes of its standard output and standard
+// error up to the cap, and how many bytes past the cap each stream had.
 struct process_output {
   std::optional<std::int32_t> status_code;
   std::string stdout_bytes;
@@ -34,9 +34,9 @@ struct process_output {
 };
 
 // Runs `program` (an exact path, never searched for) with the one argument `argument` in the
-// folder `working_dir`, with an empty standard input, as the leader of a process group of its
-// own, and waits for it within `limits`. The group is ended before this returns, and the process
-// is ended with this program if that ends first. Fails with the system error text when the
+// folder `working_dir`, with an empty standard input, in a process group (on Windows, a job) of
+// its own, and waits for it within `limits`. The group is ended before this returns, and the
+// process is ended with this program if that ends first. Fails with the system error text when the
 // process cannot be started or its output or exit code cannot be collected.
 tl::expected<process_output, std::string> run_process(const std::string& program,
                                                       const std::string& argument,

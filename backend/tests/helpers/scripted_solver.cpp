@@ -6,30 +6,37 @@
 //   flood MB                      write MB megabytes to stdout and stderr, interleaved
 //   read-stdin                    read stdin to its end and print "stdin bytes N"
 //   report                        print "argc=N", "arg=ARG" and "cwd=FOLDER"
-//   fd-open N                     print "fd N open" or "fd N closed"
-//   kill                          end by SIGKILL
+//   self                          print "self=PROGRAM", the path of its program file
 //   sleep MS                      wait MS milliseconds
-//   hang                          wait until ended by a signal
+//   hang                          wait until ended from outside
 //   pid-file NAME                 write its process id into the file NAME
 //   leave-holder NAME             start a process that keeps stdout and stderr open for a minute
 //                                 and write that process's id into the file NAME
+//   exit N                        end with status N (on Windows up to 4294967295)
+// On POSIX systems also:
+//   kill                          end by SIGKILL
+//   fd-open N                     print "fd N open" or "fd N closed"
 //   sigpipe                       print "sigpipe default" or "sigpipe ignored"
-//   exit N                        end with status N
-// Other lines are ignored. Without "exit" it ends with status 0.
+// On Windows also:
+//   semaphore N                   release the semaphore whose handle is N and print "semaphore N
+//                                 released", or "semaphore N not open" when it cannot
+// Other lines are ignored. Without "exit" it ends with status 0. Texts are UTF-8.
+
+#include "scripted_solver.hpp"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <string>
 #include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace {
+
+std::filesystem::path file_path(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 std::string from_hex(const std::string& hex) {
   std::string bytes;
@@ -42,7 +49,7 @@ std::string from_hex(const std::string& hex) {
 void write_results(const std::string& input, const std::string& bytes) {
   const auto dot = input.rfind('.');
   const std::string stem = dot == std::string::npos || dot == 0 ? input : input.substr(0, dot);
-  std::ofstream(stem + "_out.txt", std::ios::binary) << bytes;
+  std::ofstream(file_path(stem + "_out.txt"), std::ios::binary) << bytes;
 }
 
 void flood(long megabytes) {
@@ -53,29 +60,25 @@ void flood(long megabytes) {
   }
 }
 
-void write_pid(const std::string& name, pid_t pid) {
-  std::ofstream(name) << pid << '\n';
-}
-
-void leave_holder(const std::string& name) {
-  std::fflush(nullptr);
-  const pid_t holder = ::fork();
-  if (holder == 0) {
-    std::this_thread::sleep_for(std::chrono::minutes(1));
-    ::_exit(0);
-  }
-  write_pid(name, holder);
+void write_pid(const std::string& name, long long pid) {
+  std::ofstream(file_path(name)) << pid << '\n';
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "expected one argument, got %d\n", argc - 1);
+  scripted::prepare_streams();
+  const auto args = scripted::arguments(argc, argv);
+  if (args.size() == 2 && args[1] == scripted::holder_argument) {
+    std::this_thread::sleep_for(std::chrono::minutes(1));
+    return 0;
+  }
+  if (args.size() != 2) {
+    std::fprintf(stderr, "expected one argument, got %d\n", static_cast<int>(args.size()) - 1);
     return 99;
   }
-  const std::string input = argv[1];
-  std::ifstream in(input, std::ios::binary);
+  const std::string input = args[1];
+  std::ifstream in(file_path(input), std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "cannot open %s\n", input.c_str());
     return 98;
@@ -106,34 +109,28 @@ int main(int argc, char** argv) {
       }
       std::printf("stdin bytes %zu\n", total);
     } else if (verb == "report") {
-      std::vector<char> cwd(4096);
-      std::printf("argc=%d\narg=%s\ncwd=%s\n", argc, argv[1],
-                  ::getcwd(cwd.data(), cwd.size()) ? cwd.data() : "?");
-    } else if (verb == "fd-open") {
-      const int fd = std::atoi(rest.c_str());
-      std::printf("fd %d %s\n", fd, ::fcntl(fd, F_GETFD) == -1 ? "closed" : "open");
-    } else if (verb == "kill") {
-      std::fflush(stdout);
-      std::raise(SIGKILL);
+      std::printf("argc=%d\narg=%s\ncwd=%s\n", static_cast<int>(args.size()), input.c_str(),
+                  scripted::current_folder().c_str());
+    } else if (verb == "self") {
+      std::printf("self=%s\n", scripted::own_path().c_str());
     } else if (verb == "sleep") {
       std::fflush(nullptr);
       std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(rest.c_str())));
     } else if (verb == "hang") {
       std::fflush(nullptr);
-      for (;;) {
-        ::pause();
-      }
+      scripted::hang();
     } else if (verb == "pid-file") {
-      write_pid(rest, ::getpid());
+      write_pid(rest, scripted::process_id());
     } else if (verb == "leave-holder") {
-      leave_holder(rest);
-    } else if (verb == "sigpipe") {
-      struct sigaction action {};
-      ::sigaction(SIGPIPE, nullptr, &action);
-      std::printf("sigpipe %s\n", action.sa_handler == SIG_IGN ? "ignored" : "default");
+      std::fflush(nullptr);
+      write_pid(rest, scripted::start_holder());
     } else if (verb == "exit") {
       std::fflush(nullptr);
-      std::exit(std::atoi(rest.c_str()));
+      // Windows exit codes are 32 bits without sign; std::exit passes them on unchanged.
+      std::exit(static_cast<int>(std::stoul(rest)));
+    } else {
+      std::fflush(nullptr);
+      scripted::system_verb(verb, rest);
     }
   }
   return 0;

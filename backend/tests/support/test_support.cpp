@@ -1,15 +1,13 @@
 #include "test_support.hpp"
 
 #include "dispatch.hpp"
+#include "platform/error_text.hpp"
+#include "system_support.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
-#include <sys/stat.h>
 #include <thread>
-#include <vector>
 
 #ifndef QUILLIX_TEST_HELPERS_DIR
 #error "QUILLIX_TEST_HELPERS_DIR must name the folder of the helper programs"
@@ -19,52 +17,43 @@ namespace fs = std::filesystem;
 
 namespace quillix::testing {
 
-scratch_folder::scratch_folder() {
-  std::string pattern = "/tmp/quillix-test-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp failed");
-  }
-  path_ = pattern;
+std::string native(std::string_view slashed) {
+  std::string path(slashed);
+  std::replace(path.begin(), path.end(), '/', current_platform.separator);
+  return path;
 }
 
+std::string program_file(std::string_view name) {
+  return std::string(name) + std::string(current_platform.program_suffix);
+}
+
+std::string inside(std::string_view base, std::string_view relative) {
+  return std::string(base) + current_platform.separator + native(relative);
+}
+
+fs::path fs_path(std::string_view utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string utf8_text(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return {text.begin(), text.end()};
+}
+
+scratch_folder::scratch_folder() : path_(system::make_scratch_folder()) {}
+
 scratch_folder::~scratch_folder() {
+  system::allow_removal(path_);
   std::error_code error;
-  // Give back write access that a test took away, so everything can be removed.
-  for (auto it = fs::recursive_directory_iterator(path_, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_directory(error) && !it->is_symlink(error)) {
-      ::chmod(it->path().c_str(), 0700);
-    }
-  }
-  fs::remove_all(path_, error);
+  fs::remove_all(fs_path(path_), error);
 }
 
 std::string scratch_folder::operator/(std::string_view relative) const {
-  return path_ + "/" + std::string(relative);
-}
-
-scoped_env::scoped_env(std::string name, const std::optional<std::string>& value)
-    : name_(std::move(name)) {
-  if (const char* old = std::getenv(name_.c_str())) {
-    old_ = old;
-  }
-  if (value) {
-    ::setenv(name_.c_str(), value->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
-}
-
-scoped_env::~scoped_env() {
-  if (old_) {
-    ::setenv(name_.c_str(), old_->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
+  return inside(path_, relative);
 }
 
 scoped_cwd::scoped_cwd(const std::string& folder) : old_(fs::current_path()) {
-  fs::current_path(folder);
+  fs::current_path(fs_path(folder));
 }
 
 scoped_cwd::~scoped_cwd() {
@@ -73,19 +62,20 @@ scoped_cwd::~scoped_cwd() {
 }
 
 void write_file(const std::string& path, std::string_view bytes, unsigned mode) {
-  fs::create_directories(fs::path(path).parent_path());
+  const fs::path file = fs_path(path);
+  fs::create_directories(file.parent_path());
   {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       throw std::runtime_error("could not write " + path);
     }
   }
-  ::chmod(path.c_str(), static_cast<mode_t>(mode));
+  system::set_mode(path, mode);
 }
 
 std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(fs_path(path), std::ios::binary);
   EXPECT_TRUE(in.good()) << "cannot read " << path;
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -94,50 +84,61 @@ std::string read_file(const std::string& path) {
 
 std::vector<std::string> list_folder(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(fs_path(folder))) {
+    names.push_back(utf8_text(entry.path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
 int pid_from_file(const std::string& path) {
-  std::ifstream in(path);
+  std::ifstream in(fs_path(path));
   int pid = 0;
   in >> pid;
   EXPECT_GT(pid, 0) << "no process id in " << path;
   return pid;
 }
 
-bool ends_within(int pid, std::chrono::milliseconds patience) {
-  if (pid <= 0) {
-    return false;
-  }
+int wait_for_pid_file(const std::string& path, std::chrono::milliseconds patience) {
   const auto give_up = std::chrono::steady_clock::now() + patience;
   for (;;) {
-    // The state follows the parenthesised command name: Z for a zombie.
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream in(fs_path(path));
+    int pid = 0;
+    // The number is complete once its line break is there.
     std::string line;
-    if (!std::getline(stat, line)) {
-      return true;
-    }
-    const auto paren = line.rfind(')');
-    if (paren != std::string::npos && paren + 2 < line.size() &&
-        (line[paren + 2] == 'Z' || line[paren + 2] == 'X')) {
-      return true;
+    if (std::getline(in, line) && !in.eof() && (std::istringstream(line) >> pid) && pid > 0) {
+      return pid;
     }
     if (std::chrono::steady_clock::now() >= give_up) {
-      return false;
+      return 0;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
 void install_helper(std::string_view name, const std::string& destination) {
-  fs::create_directories(fs::path(destination).parent_path());
-  fs::copy_file(fs::path(QUILLIX_TEST_HELPERS_DIR) / std::string(name), destination,
+  const fs::path target = fs_path(destination);
+  fs::create_directories(target.parent_path());
+  fs::copy_file(fs::path(QUILLIX_TEST_HELPERS_DIR) / program_file(name), target,
                 fs::copy_options::overwrite_existing);
-  ::chmod(destination.c_str(), 0755);
+  system::set_mode(destination, 0755);
+}
+
+std::string os_error(int code) {
+  return system_error_text(code);
+}
+
+program_run run_program(const std::string& program, std::string_view input) {
+  const scratch_folder io;
+  write_file(io / "input", input);
+  program_run run;
+  {
+    child_program child(program, io / "input", io / "out", io / "err");
+    run.exit_code = child.wait();
+  }
+  run.out = read_file(io / "out");
+  run.err = read_file(io / "err");
+  return run;
 }
 
 dispatched dispatch(const AppHandle& app, std::string_view command, const nlohmann::json& args) {

@@ -1,0 +1,181 @@
+#include "platform/files.hpp"
+
+#include "platform/handle.windows.hpp"
+
+#include <random>
+#include <vector>
+
+namespace quillix {
+namespace {
+
+using windows::failure;
+using windows::handle_guard;
+using windows::last_error;
+
+// Other programs may read, write, rename and delete a file while a command has it open.
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// What a replacement takes over from the file it replaces. Read-only is not among them: such a
+// file is refused before it is replaced.
+constexpr DWORD carried_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The file that the symbolic link or junction `path` finally leads to, so that the link keeps
+// pointing where it did.
+tl::expected<std::wstring, std::string> final_target(const std::wstring& path) {
+  const handle_guard file(::CreateFileW(path.c_str(), 0, share_all, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) {
+    return last_error();
+  }
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length =
+        ::GetFinalPathNameByHandleW(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) {
+      return last_error();
+    }
+    if (length < buffer.size()) {
+      return std::wstring(buffer.data(), length);
+    }
+    buffer.resize(length + 1);
+  }
+}
+
+// A new file with a short unused name in `folder`, open for writing and shared with no one. The
+// name stays short so that a target near the system's path length limit still has a sibling.
+struct temp_file {
+  handle_guard file;
+  std::wstring path;
+};
+tl::expected<temp_file, std::string> create_temp_file(const std::wstring& folder,
+                                                      DWORD attributes) {
+  static constexpr std::wstring_view letters = L"abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+  constexpr int attempts = 100;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    std::wstring name = L".quillix-";
+    for (int i = 0; i < 8; ++i) {
+      name += letters[pick(random)];
+    }
+    std::wstring path = windows::join_name(folder, name);
+    handle_guard file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.valid()) {
+      return temp_file{std::move(file), std::move(path)};
+    }
+    if (::GetLastError() != ERROR_FILE_EXISTS) {
+      return last_error();
+    }
+  }
+  return windows::error_of(ERROR_FILE_EXISTS);
+}
+
+// Writes `bytes` to a temporary file beside `target` with the given attributes, flushes it and
+// moves it over `target` in one step that answers once the move is on the disk. The file at
+// `target` is the old one or the new one at every moment; a failure removes the temporary file.
+file_result write_through_temp(const std::wstring& target, std::string_view bytes,
+                               DWORD attributes) {
+  auto temp = create_temp_file(windows::folder_of(target), attributes);
+  if (!temp) {
+    return tl::unexpected(temp.error());
+  }
+  const auto discard = [&](tl::unexpected<std::string> error) {
+    temp->file.close();
+    ::DeleteFileW(temp->path.c_str());
+    return error;
+  };
+  if (auto written = windows::write_all(temp->file.get(), bytes); !written) {
+    return discard(tl::unexpected(written.error()));
+  }
+  // The content must be on the disk before the name points at it, or a power cut right after
+  // the move can leave an empty file.
+  if (::FlushFileBuffers(temp->file.get()) == 0) {
+    return discard(last_error());
+  }
+  if (!temp->file.close()) {
+    return discard(last_error());
+  }
+  if (::MoveFileExW(temp->path.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    return discard(last_error());
+  }
+  return {};
+}
+
+} // namespace
+
+bool path_exists(const std::string& path) {
+  const auto wide = windows::wide_path(path);
+  if (!wide) {
+    return false;
+  }
+  // Opening for no access follows links and needs no permission to read the file.
+  const handle_guard file(::CreateFileW(wide->c_str(), 0, share_all, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (file.valid()) {
+    return true;
+  }
+  // A file that another program holds without sharing it still exists.
+  return ::GetLastError() == ERROR_SHARING_VIOLATION &&
+         ::GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+tl::expected<std::string, std::string> read_file_bytes(const std::string& path) {
+  const auto wide = windows::wide_path(path);
+  if (!wide) {
+    return tl::unexpected(wide.error());
+  }
+  const handle_guard file(::CreateFileW(wide->c_str(), GENERIC_READ, share_all, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    return last_error();
+  }
+  return windows::read_regular_file(file.get());
+}
+
+file_result replace_file_bytes(const std::string& path, std::string_view bytes) {
+  const auto wide = windows::wide_path(path);
+  if (!wide) {
+    return tl::unexpected(wide.error());
+  }
+  std::wstring target = *wide;
+  const DWORD seen = ::GetFileAttributesW(target.c_str());
+  if (seen != INVALID_FILE_ATTRIBUTES && (seen & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    auto final = final_target(target);
+    if (!final) {
+      return tl::unexpected(final.error());
+    }
+    target = std::move(*final);
+  }
+  // Refuse, as opening it would, a file that this user may not write (read-only, a folder), and
+  // anything that is not a file on a disk.
+  handle_guard existing(::CreateFileW(target.c_str(), GENERIC_WRITE, share_all, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD attributes = 0;
+  if (!existing.valid()) {
+    if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+      return last_error();
+    }
+  } else {
+    if (::GetFileType(existing.get()) != FILE_TYPE_DISK) {
+      return failure(not_regular_file_text);
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(existing.get(), &info) == 0) {
+      return last_error();
+    }
+    // Windows refuses to open a read-only file for writing; the attribute is looked at here as
+    // well, for file systems that do not enforce it.
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      return windows::error_of(ERROR_ACCESS_DENIED);
+    }
+    attributes = info.dwFileAttributes & carried_attributes;
+    existing.close();
+  }
+  return write_through_temp(target, bytes, attributes);
+}
+
+} // namespace quillix

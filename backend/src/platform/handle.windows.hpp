@@ -1,0 +1,68 @@
+#pragma once
+
+// Handle and text helpers shared by the Windows implementations of the platform interface; not
+// part of the platform interface.
+
+#include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+#include <windows.h>
+
+namespace quillix::windows {
+
+// Closes a handle when it goes out of scope.
+class handle_guard {
+public:
+  handle_guard() = default;
+  explicit handle_guard(HANDLE handle) : handle_(handle) {}
+  handle_guard(const handle_guard&) = delete;
+  handle_guard& operator=(const handle_guard&) = delete;
+  handle_guard(handle_guard&& other) noexcept : handle_(other.release()) {}
+  handle_guard& operator=(handle_guard&& other) noexcept;
+  ~handle_guard();
+  [[nodiscard]] HANDLE get() const { return handle_; }
+  // False for the two values that the system uses for "no handle".
+  [[nodiscard]] bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+  [[nodiscard]] HANDLE release();
+  // Closes now and reports the outcome, with the error in GetLastError.
+  bool close();
+
+private:
+  HANDLE handle_ = nullptr;
+};
+
+// The system error text of `code` as a failed result.
+tl::unexpected<std::string> error_of(DWORD code);
+
+// The system error text of GetLastError as a failed result.
+tl::unexpected<std::string> last_error();
+
+// A fixed failure text as a failed result.
+tl::unexpected<std::string> failure(std::string_view text);
+
+// UTF-8 text as the UTF-16 text that the system's wide functions take; fails with the system error
+// text for bytes that are not UTF-8.
+tl::expected<std::wstring, std::string> to_wide(std::string_view text);
+
+// UTF-16 text from the system as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string to_utf8(std::wstring_view text);
+
+// A path for the system's wide functions: refused when it holds a NUL, which would cut the name
+// the system sees.
+tl::expected<std::wstring, std::string> wide_path(std::string_view path);
+
+// The folder part of `path`, read with the Windows path grammar: the root stays ("C:\", "\"), a
+// drive-relative name gives its drive ("C:"), and a bare name gives the empty text.
+std::wstring folder_of(std::wstring_view path);
+
+// `name` placed in `folder`, with a backslash between them where one is needed.
+std::wstring join_name(std::wstring_view folder, std::wstring_view name);
+
+// Writes all of `bytes` into the file `file` from its current position.
+tl::expected<void, std::string> write_all(HANDLE file, std::string_view bytes);
+
+// Reads the whole content of the open file `file` from its current position: a file on a disk
+// only (no device, pipe or console), and none larger than read_size_limit.
+tl::expected<std::string, std::string> read_regular_file(HANDLE file);
+
+} // namespace quillix::windows

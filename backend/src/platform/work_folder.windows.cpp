@@ -1,0 +1,214 @@
+#include "platform/work_folder.hpp"
+
+#include "platform/handle.windows.hpp"
+
+#include <thread>
+
+// The temporary folder on Windows lies in the user's profile, which only that user (and the
+// system's administrators) may enter, so the folder needs no owner or permission checks of its
+// own: it takes the permissions of the profile. Links are still refused, and the files in it are
+// never reached through one.
+
+namespace quillix {
+namespace {
+
+using windows::failure;
+using windows::handle_guard;
+using windows::last_error;
+
+constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The lock file that runs take turns on. Input names cannot start with a dot, so no input or
+// results file can take its name.
+constexpr std::wstring_view lock_name = L".quillix-lock";
+
+file_result create_folder(const std::wstring& path) {
+  if (::CreateDirectoryW(path.c_str(), nullptr) != 0 || ::GetLastError() == ERROR_ALREADY_EXISTS) {
+    return {};
+  }
+  if (::GetLastError() != ERROR_PATH_NOT_FOUND) {
+    return last_error();
+  }
+  const std::wstring parent = windows::folder_of(path);
+  if (parent.empty() || parent == path) {
+    return windows::error_of(ERROR_PATH_NOT_FOUND);
+  }
+  if (auto created = create_folder(parent); !created) {
+    return created;
+  }
+  if (::CreateDirectoryW(path.c_str(), nullptr) == 0 && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+    return last_error();
+  }
+  return {};
+}
+
+// Why the open entry `entry`, opened without following a link, cannot be a file of the folder.
+file_result judge_file(HANDLE entry) {
+  // A device name (NUL, CON, COM1) names a device in every folder.
+  if (::GetFileType(entry) != FILE_TYPE_DISK) {
+    return failure(not_regular_file_text);
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(entry, &info) == 0) {
+    return last_error();
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return failure(symbolic_link_text);
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return failure(not_regular_file_text);
+  }
+  return {};
+}
+
+} // namespace
+
+struct work_folder::state {
+  std::wstring path;
+  // Held open without delete sharing, so that the folder cannot be renamed or removed meanwhile.
+  handle_guard folder;
+  handle_guard lock;
+};
+
+work_folder::work_folder(std::unique_ptr<state> held) : state_(std::move(held)) {}
+work_folder::work_folder(work_folder&&) noexcept = default;
+work_folder& work_folder::operator=(work_folder&&) noexcept = default;
+// Closing the lock file also lets go of the hold.
+work_folder::~work_folder() = default;
+
+tl::expected<work_folder, std::string> work_folder::open(const std::string& path) {
+  auto wide = windows::wide_path(path);
+  if (!wide) {
+    return tl::unexpected(wide.error());
+  }
+  if (auto created = create_folder(*wide); !created) {
+    return tl::unexpected(created.error());
+  }
+  handle_guard folder(::CreateFileW(
+      wide->c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!folder.valid()) {
+    return last_error();
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(folder.get(), &info) == 0) {
+    return last_error();
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return failure(symbolic_link_text);
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    return failure("is not a directory");
+  }
+  auto held = std::make_unique<state>();
+  held->path = std::move(*wide);
+  held->folder = std::move(folder);
+  return work_folder(std::move(held));
+}
+
+file_result work_folder::hold(std::chrono::milliseconds patience) {
+  using clock = std::chrono::steady_clock;
+  const auto give_up = clock::now() + patience;
+  const std::wstring path = windows::join_name(state_->path, lock_name);
+  // Without delete sharing, the lock file cannot be removed and made anew while it is held.
+  handle_guard lock(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  while (!lock.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION) {
+    if (clock::now() >= give_up) {
+      return failure(folder_busy_text);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    lock = handle_guard(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  }
+  if (!lock.valid()) {
+    return last_error();
+  }
+  if (auto judged = judge_file(lock.get()); !judged) {
+    return judged;
+  }
+  // Every run of this program locks the file's first byte; the system lets go of the lock when
+  // the process ends, however it ends.
+  for (;;) {
+    OVERLAPPED first_byte{};
+    if (::LockFileEx(lock.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                     &first_byte) != 0) {
+      break;
+    }
+    if (::GetLastError() != ERROR_LOCK_VIOLATION) {
+      return last_error();
+    }
+    if (clock::now() >= give_up) {
+      return failure(folder_busy_text);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  state_->lock = std::move(lock);
+  return {};
+}
+
+file_result work_folder::write_file(std::string_view name, std::string_view bytes) {
+  const auto wide = windows::wide_path(name);
+  if (!wide) {
+    return tl::unexpected(wide.error());
+  }
+  const std::wstring path = windows::join_name(state_->path, *wide);
+  // Opened without following a link and without cutting it, so that a link or device found there
+  // is left as it was.
+  const handle_guard file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.valid()) {
+    return last_error();
+  }
+  if (auto judged = judge_file(file.get()); !judged) {
+    return judged;
+  }
+  if (auto written = windows::write_all(file.get(), bytes); !written) {
+    return written;
+  }
+  if (::SetEndOfFile(file.get()) == 0) {
+    return last_error();
+  }
+  return {};
+}
+
+file_result work_folder::remove_file(std::string_view name) {
+  const auto wide = windows::wide_path(name);
+  if (!wide) {
+    return tl::unexpected(wide.error());
+  }
+  const std::wstring path = windows::join_name(state_->path, *wide);
+  if (::DeleteFileW(path.c_str()) == 0 && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+    return last_error();
+  }
+  return {};
+}
+
+tl::expected<std::optional<std::string>, std::string>
+work_folder::read_file(std::string_view name) const {
+  const auto wide = windows::wide_path(name);
+  if (!wide) {
+    return tl::unexpected(wide.error());
+  }
+  const std::wstring path = windows::join_name(state_->path, *wide);
+  const handle_guard file(::CreateFileW(path.c_str(), GENERIC_READ, share_all, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.valid()) {
+    if (::GetLastError() == ERROR_FILE_NOT_FOUND) {
+      return std::optional<std::string>();
+    }
+    return last_error();
+  }
+  if (auto judged = judge_file(file.get()); !judged) {
+    return tl::unexpected(judged.error());
+  }
+  auto bytes = windows::read_regular_file(file.get());
+  if (!bytes) {
+    return tl::unexpected(bytes.error());
+  }
+  return std::optional<std::string>(std::move(*bytes));
+}
+
+} // namespace quillix

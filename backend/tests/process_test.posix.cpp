@@ -1,0 +1,86 @@
+#include "process_test.hpp"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quillix {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ends_within;
+using testing::pid_from_file;
+using testing::roomy;
+using testing::scratch_folder;
+using testing::solver_setup;
+using testing::write_file;
+
+TEST(process, a_signal_leaves_no_exit_code) {
+  const solver_setup setup;
+  const auto ran = setup.run("say-out before\nkill\n");
+  ASSERT_TRUE(ran) << ran.error();
+  EXPECT_EQ(ran->status_code, std::nullopt);
+  EXPECT_EQ(ran->stdout_bytes, "before\n");
+}
+
+TEST(process, descriptors_of_the_parent_are_not_inherited) {
+  const solver_setup setup;
+  // Opened without close-on-exec, as a careless library might; numbered high so that the
+  // child's own files cannot take the same number.
+  const int opened = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(opened, 0);
+  const int leaked = ::fcntl(opened, F_DUPFD, 100);
+  ::close(opened);
+  ASSERT_GE(leaked, 100);
+  const auto ran = setup.run("fd-open " + std::to_string(leaked) + "\nfd-open 2\n");
+  ::close(leaked);
+  ASSERT_TRUE(ran) << ran.error();
+  EXPECT_EQ(ran->stdout_bytes, "fd " + std::to_string(leaked) + " closed\nfd 2 open\n");
+}
+
+TEST(process, start_failures_carry_the_system_text) {
+  const solver_setup setup;
+  write_file(setup.work + "/input.txt", "exit 0\n");
+  ::chmod(setup.program.c_str(), 0644);
+  EXPECT_EQ(run_process(setup.program, "input.txt", setup.work, roomy).error(),
+            "Permission denied (os error 13)");
+  EXPECT_EQ(run_process(setup.scratch / "none", "input.txt", setup.work, roomy).error(),
+            "No such file or directory (os error 2)");
+  ::chmod(setup.program.c_str(), 0755);
+  EXPECT_EQ(run_process(setup.program, "input.txt", setup.scratch / "no-work", roomy).error(),
+            "No such file or directory (os error 2)");
+}
+
+TEST(process, a_broken_pipe_fails_a_write_here_but_stays_fatal_in_the_process) {
+  const solver_setup setup;
+  write_file(setup.work + "/input.txt", "sigpipe\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ignore_broken_pipes();
+    std::array<int, 2> ends{};
+    if (::pipe(ends.data()) != 0) {
+      ::_exit(3);
+    }
+    ::close(ends[0]);
+    if (::write(ends[1], "x", 1) != -1 || errno != EPIPE) {
+      ::_exit(1);
+    }
+    const auto ran = run_process(setup.program, "input.txt", setup.work, roomy);
+    ::_exit(ran && ran->stdout_bytes == "sigpipe default\n" ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
+} // namespace quillix

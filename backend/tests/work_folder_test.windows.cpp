@@ -1,0 +1,55 @@
+#include "platform/work_folder.hpp"
+#include "test_support.hpp"
+
+#include <gtest/gtest.h>
+
+namespace quillix {
+namespace {
+
+using testing::scratch_folder;
+
+constexpr std::string_view per_user =
+    "the Windows temporary folder is per user: the work folder takes the permissions of the "
+    "user's profile, which others cannot enter, and has no permission bits to tighten";
+
+TEST(work_folder, is_created_private_with_its_parents) {
+  GTEST_SKIP() << per_user;
+}
+
+TEST(work_folder, an_own_folder_that_others_may_read_is_made_private) {
+  GTEST_SKIP() << per_user;
+}
+
+TEST(work_folder, a_folder_that_others_control_is_refused) {
+  scratch_folder scratch;
+  testing::write_file(scratch / "target/kept.txt", "x");
+  if (!testing::make_symbolic_link(scratch / "target", scratch / "link")) {
+    GTEST_SKIP() << testing::no_symbolic_links << "; for the rest, " << per_user;
+  }
+  EXPECT_EQ(work_folder::open(scratch / "link").error(), symbolic_link_text);
+}
+
+TEST(work_folder, the_hold_keeps_other_processes_out_too) {
+  GTEST_SKIP() << "shown on Windows by harness.runs_in_two_processes_with_one_input_name_keep_"
+                  "their_own_results, which runs two programs at once";
+}
+
+TEST(work_folder, links_and_devices_in_the_folder_are_never_followed_or_waited_for) {
+  scratch_folder scratch;
+  const std::string work = scratch / "work";
+  auto folder = work_folder::open(work);
+  ASSERT_TRUE(folder) << folder.error();
+  // A device name is a device in every folder.
+  EXPECT_EQ(folder->write_file("NUL", "return").error(), not_regular_file_text);
+  EXPECT_EQ(folder->read_file("NUL").error(), not_regular_file_text);
+  testing::write_file(scratch / "elsewhere.txt", "not ours to change");
+  if (!testing::make_symbolic_link(scratch / "elsewhere.txt", testing::inside(work, "input.txt"))) {
+    GTEST_SKIP() << testing::no_symbolic_links;
+  }
+  EXPECT_EQ(folder->write_file("input.txt", "return").error(), symbolic_link_text);
+  EXPECT_EQ(folder->read_file("input.txt").error(), symbolic_link_text);
+  EXPECT_EQ(testing::read_file(scratch / "elsewhere.txt"), "not ours to change");
+}
+
+} // namespace
+} // namespace quillix
