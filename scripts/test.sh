@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test suite: format, UI unit tests, C++ tests (plain and under
-# AddressSanitizer/UndefinedBehaviorSanitizer), a short fuzzing run, and the real-window tests
-# under Xvfb.
+# AddressSanitizer/UndefinedBehaviorSanitizer), a short fuzzing run, the real-window tests under
+# Xvfb, and the command layer's tests built for Windows and run under Wine.
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo_dir"
@@ -37,3 +37,6 @@ bash scripts/fuzz.sh --seconds 60
 
 step "Real-window tests"
 bash scripts/e2e.sh build-test
+
+step "Command layer for Windows: cross-built with mingw-w64, tests under Wine"
+bash scripts/test-windows.sh

@@ -33,7 +33,8 @@ struct ShellConfig {
 };
 
 // Opens the window and runs the event loop on the calling thread until the window closes; an
-// error when the toolkit or the web view cannot start.
+// error when the toolkit or the web view cannot start. Each system's shell implements it in a file
+// of its own: gtk_webkit_shell.cpp with GTK 3 and WebKitGTK; a WebView2 shell for Windows.
 [[nodiscard]] tl::expected<void, std::string> run_shell(const ShellConfig& config);
 
 #ifdef QUILLIX_AUTOMATION
