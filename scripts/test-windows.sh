@@ -12,7 +12,7 @@ bash "$repo_dir/scripts/setup-system.sh" g++-mingw-w64-x86-64-posix wine wine64 
 # A Wine prefix of this build's own. Without a UTF-8 locale Wine cannot open non-ASCII names.
 export WINEPREFIX="$build_dir/wine-prefix"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LANG=C.UTF-8
-mkdir -p "$build_dir"
+mkdir -p "$WINEPREFIX"
 # One server for all the Wine processes of this run, ended with it.
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
