@@ -137,6 +137,57 @@ TEST(harness, runs_in_two_processes_with_one_input_name_keep_their_own_results) 
   }
 }
 
+// The four commands through the program as built, with the OpenTaxSolver folder staged beside it
+// and its stand-in solvers.
+TEST(harness, answers_the_four_commands_with_this_systems_paths) {
+  scratch_folder scratch;
+  const std::string tmp = scratch / "tmp";
+  fs::create_directory(testing::fs_path(tmp));
+  const testing::scoped_env temp(testing::temp_folder_variable, tmp);
+  const auto answer = [](const nlohmann::json& request) {
+    const auto run = run_program(QUILLIX_HARNESS, request.dump());
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    const auto space = run.out.find(' ');
+    const std::string status = run.out.substr(0, space);
+    const auto value = nlohmann::json::parse(
+        run.out.substr(space + 1, run.out.size() - space - 1 - testing::stream_line_break.size()),
+        nullptr, false);
+    EXPECT_FALSE(value.is_discarded()) << run.out;
+    return std::make_pair(status, value);
+  };
+
+  const auto blank = answer(request_of(
+      "read_template", {{"otsRoot", "__bundled__"},
+                        {"templatePath", "tax_form_files/US_1040/US_1040_template.txt"}}));
+  ASSERT_EQ(blank.first, "ok") << blank.second;
+  EXPECT_EQ(blank.second["content"].get<std::string>().rfind("Title:", 0), 0U);
+
+  const auto refused = answer(request_of(
+      "read_template", {{"otsRoot", "__bundled__"}, {"templatePath", "../tax_form_files"}}));
+  EXPECT_EQ(refused, std::make_pair(std::string("err"),
+                                    nlohmann::json("Path cannot leave the OpenTaxSolver folder.")));
+
+  const std::string saved = scratch / "Gr\xC3\xBC\xC3\x9F\x65.txt";
+  const std::string content = "L1a 5\xE2\x82\xAC ;\r\n";
+  EXPECT_EQ(answer(request_of("write_text_file", {{"path", saved}, {"content", content}})),
+            std::make_pair(std::string("ok"), nlohmann::json({{"path", saved}})));
+  EXPECT_EQ(answer(request_of("read_text_file", {{"path", saved}})),
+            std::make_pair(std::string("ok"), nlohmann::json({{"content", content}})));
+
+  const auto ran = answer(request_of("run_solver", {{"otsRoot", "__bundled__"},
+                                                    {"solverName", "taxsolve_US_1040_2025"},
+                                                    {"inputFileName", "US_1040_2025.txt"},
+                                                    {"content", blank.second["content"]}}));
+  ASSERT_EQ(ran.first, "ok") << ran.second;
+  EXPECT_EQ(ran.second["status_code"], 0);
+  EXPECT_NE(ran.second["stdout"].get<std::string>().find("Results written to US_1040_2025_out.txt"),
+            std::string::npos)
+      << ran.second;
+  EXPECT_EQ(ran.second["output_path"], inside(tmp, "quillix-tax-work/US_1040_2025_out.txt"));
+  EXPECT_TRUE(ran.second["output_text"].is_string());
+}
+
 TEST(harness, malformed_requests_exit_with_status_2) {
   for (const char* request :
        {"", "{", "[1]", R"({"args":{}})", R"({"command":1,"args":{}})",

@@ -193,6 +193,24 @@ TEST_F(run_solver_test, a_relative_folder_setting_stays_relative) {
                         os_error(codes.unstartable_program));
 }
 
+// User names outside ASCII are common, and the temporary folder lies below the user's folder.
+TEST_F(run_solver_test, folders_with_names_outside_ascii_serve) {
+  const std::string other_tmp = scratch / "J\xC3\xBCrgen \xE2\x82\xAC";
+  const std::string other_ots = scratch / "Steuer 2025";
+  fs::create_directories(fs_path(other_tmp));
+  testing::install_helper("scripted_solver",
+                          inside(other_ots, "bin/" + std::string(current_platform.os_name) + "/" +
+                                                testing::program_file(solver)));
+  const testing::scoped_env other_temp(testing::temp_folder_variable, other_tmp);
+  const auto ran =
+      run_solver(app, other_ots, solver, "Erkl\xC3\xA4rung.txt", "report\nresults fertig\n");
+  ASSERT_SUCCEEDS(ran);
+  const std::string other_work = inside(other_tmp, "quillix-tax-work");
+  EXPECT_EQ(ran->stdout_text, "argc=2\narg=Erkl\xC3\xA4rung.txt\ncwd=" + other_work + "\n");
+  EXPECT_EQ(ran->output_path, inside(other_work, "Erkl\xC3\xA4rung_out.txt"));
+  EXPECT_EQ(ran->output_text, "fertig");
+}
+
 TEST_F(run_solver_test, work_folder_and_input_failures_carry_the_system_text) {
   write_file(inside(tmp, "file"), "x");
   {

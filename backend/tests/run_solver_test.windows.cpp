@@ -6,20 +6,17 @@ namespace {
 using testing::inside;
 using testing::run_solver_test;
 
-constexpr std::string_view per_user =
-    "the Windows temporary folder is per user: the work folder takes the permissions of the "
-    "user's profile, which others cannot enter, and has no permission bits to tighten";
-
 TEST_F(run_solver_test, a_killed_solver_has_no_status) {
   GTEST_SKIP() << "Windows has no signals: a solver ended from outside still has an exit code";
 }
 
 TEST_F(run_solver_test, an_own_work_folder_that_others_may_read_is_made_private) {
-  GTEST_SKIP() << per_user;
+  GTEST_SKIP() << testing::per_user_temp_folder;
 }
 
 TEST_F(run_solver_test, an_unsafe_work_folder_is_refused) {
-  GTEST_SKIP() << per_user << "; a link as the work folder is refused in work_folder's tests";
+  GTEST_SKIP() << testing::per_user_temp_folder
+               << "; a link as the work folder is refused in work_folder's tests";
 }
 
 TEST_F(run_solver_test, links_in_the_work_folder_are_not_followed) {

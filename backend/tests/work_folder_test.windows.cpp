@@ -8,23 +8,20 @@ namespace {
 
 using testing::scratch_folder;
 
-constexpr std::string_view per_user =
-    "the Windows temporary folder is per user: the work folder takes the permissions of the "
-    "user's profile, which others cannot enter, and has no permission bits to tighten";
-
 TEST(work_folder, is_created_private_with_its_parents) {
-  GTEST_SKIP() << per_user;
+  GTEST_SKIP() << testing::per_user_temp_folder;
 }
 
 TEST(work_folder, an_own_folder_that_others_may_read_is_made_private) {
-  GTEST_SKIP() << per_user;
+  GTEST_SKIP() << testing::per_user_temp_folder;
 }
 
 TEST(work_folder, a_folder_that_others_control_is_refused) {
   scratch_folder scratch;
   testing::write_file(scratch / "target/kept.txt", "x");
   if (!testing::make_symbolic_link(scratch / "target", scratch / "link")) {
-    GTEST_SKIP() << testing::no_symbolic_links << "; for the rest, " << per_user;
+    GTEST_SKIP() << testing::no_symbolic_links << "; for the rest, "
+                 << testing::per_user_temp_folder;
   }
   EXPECT_EQ(work_folder::open(scratch / "link").error(), symbolic_link_text);
 }

@@ -122,6 +122,11 @@ inline constexpr std::string_view no_symbolic_links =
     "this system or user cannot make symbolic links (Wine cannot; Windows needs Developer Mode "
     "or an administrator)";
 
+// Why the tests of a private work folder are skipped on Windows.
+inline constexpr std::string_view per_user_temp_folder =
+    "the Windows temporary folder is per user: the work folder takes the permissions of the "
+    "user's profile, which others cannot enter, and has no permission bits to tighten";
+
 // Copies the helper program `name` (built beside the tests) to `destination` as a program.
 void install_helper(std::string_view name, const std::string& destination);
 
