@@ -8,12 +8,9 @@
 namespace quillix {
 namespace {
 
-using windows::failure;
 using windows::handle_guard;
 using windows::last_error;
-
-// Other programs may read, write, rename and delete a file while a command has it open.
-constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+using windows::share_all;
 
 // What a replacement takes over from the file it replaces. Read-only is not among them: such a
 // file is refused before it is replaced.
@@ -160,19 +157,16 @@ file_result replace_file_bytes(const std::string& path, std::string_view bytes) 
       return last_error();
     }
   } else {
-    if (::GetFileType(existing.get()) != FILE_TYPE_DISK) {
-      return failure(not_regular_file_text);
-    }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (::GetFileInformationByHandle(existing.get(), &info) == 0) {
-      return last_error();
+    const auto info = windows::regular_file_info(existing.get());
+    if (!info) {
+      return tl::unexpected(info.error());
     }
     // Windows refuses to open a read-only file for writing; the attribute is looked at here as
     // well, for file systems that do not enforce it.
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    if ((info->dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
       return windows::error_of(ERROR_ACCESS_DENIED);
     }
-    attributes = info.dwFileAttributes & carried_attributes;
+    attributes = info->dwFileAttributes & carried_attributes;
     existing.close();
   }
   return write_through_temp(target, bytes, attributes);

@@ -2,6 +2,7 @@
 
 #include "platform/error_text.hpp"
 #include "platform/files.hpp"
+#include "platform/work_folder.hpp"
 
 #include <algorithm>
 #include <array>
@@ -139,8 +140,9 @@ tl::expected<void, std::string> write_all(HANDLE file, std::string_view bytes) {
   return {};
 }
 
-tl::expected<std::string, std::string> read_regular_file(HANDLE file) {
-  // A device (NUL, CON, a serial port) or a pipe could wait for input or never end.
+tl::expected<BY_HANDLE_FILE_INFORMATION, std::string> regular_file_info(HANDLE file) {
+  // A device (NUL, CON, a serial port) or a pipe could wait for input or never end. A device
+  // name such as NUL names the device in every folder.
   const DWORD type = ::GetFileType(file);
   if (type != FILE_TYPE_DISK) {
     if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) {
@@ -152,11 +154,22 @@ tl::expected<std::string, std::string> read_regular_file(HANDLE file) {
   if (::GetFileInformationByHandle(file, &info) == 0) {
     return last_error();
   }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return failure(symbolic_link_text);
+  }
   if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return failure(not_regular_file_text);
   }
+  return info;
+}
+
+tl::expected<std::string, std::string> read_regular_file(HANDLE file) {
+  const auto info = regular_file_info(file);
+  if (!info) {
+    return tl::unexpected(info.error());
+  }
   const unsigned long long size =
-      (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+      (static_cast<unsigned long long>(info->nFileSizeHigh) << 32) | info->nFileSizeLow;
   if (size > read_size_limit) {
     return failure(too_large_text);
   }

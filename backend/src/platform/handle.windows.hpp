@@ -61,6 +61,14 @@ std::wstring join_name(std::wstring_view folder, std::wstring_view name);
 // Writes all of `bytes` into the file `file` from its current position.
 tl::expected<void, std::string> write_all(HANDLE file, std::string_view bytes);
 
+// Other programs may read, write, rename and delete a file while a command has it open.
+inline constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// What the system knows of the open file `file`; refused when it is not a file on a disk (a
+// device, a pipe or a console), when it is a folder, and when it is a link (which only a file
+// opened without following links can be).
+tl::expected<BY_HANDLE_FILE_INFORMATION, std::string> regular_file_info(HANDLE file);
+
 // Reads the whole content of the open file `file` from its current position: a file on a disk
 // only (no device, pipe or console), and none larger than read_size_limit.
 tl::expected<std::string, std::string> read_regular_file(HANDLE file);

@@ -16,8 +16,6 @@ using windows::failure;
 using windows::handle_guard;
 using windows::last_error;
 
-constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
 // The lock file that runs take turns on. Input names cannot start with a dot, so no input or
 // results file can take its name.
 constexpr std::wstring_view lock_name = L".quillix-lock";
@@ -44,21 +42,8 @@ file_result create_folder(const std::wstring& path) {
 
 // Why the open entry `entry`, opened without following a link, cannot be a file of the folder.
 file_result judge_file(HANDLE entry) {
-  // A device name (NUL, CON, COM1) names a device in every folder.
-  if (::GetFileType(entry) != FILE_TYPE_DISK) {
-    return failure(not_regular_file_text);
-  }
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileInformationByHandle(entry, &info) == 0) {
-    return last_error();
-  }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    return failure(symbolic_link_text);
-  }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return failure(not_regular_file_text);
-  }
-  return {};
+  const auto info = windows::regular_file_info(entry);
+  return info ? file_result() : tl::unexpected(info.error());
 }
 
 } // namespace
@@ -68,6 +53,15 @@ struct work_folder::state {
   // Held open without delete sharing, so that the folder cannot be renamed or removed meanwhile.
   handle_guard folder;
   handle_guard lock;
+
+  // The path of the file `name` in the folder.
+  [[nodiscard]] tl::expected<std::wstring, std::string> file(std::string_view name) const {
+    auto wide = windows::wide_path(name);
+    if (!wide) {
+      return wide;
+    }
+    return windows::join_name(path, *wide);
+  }
 };
 
 work_folder::work_folder(std::unique_ptr<state> held) : state_(std::move(held)) {}
@@ -111,17 +105,18 @@ file_result work_folder::hold(std::chrono::milliseconds patience) {
   const auto give_up = clock::now() + patience;
   const std::wstring path = windows::join_name(state_->path, lock_name);
   // Without delete sharing, the lock file cannot be removed and made anew while it is held.
-  handle_guard lock(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  const auto open_lock = [&] {
+    return handle_guard(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  };
+  handle_guard lock = open_lock();
   while (!lock.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION) {
     if (clock::now() >= give_up) {
       return failure(folder_busy_text);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    lock = handle_guard(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    lock = open_lock();
   }
   if (!lock.valid()) {
     return last_error();
@@ -150,14 +145,13 @@ file_result work_folder::hold(std::chrono::milliseconds patience) {
 }
 
 file_result work_folder::write_file(std::string_view name, std::string_view bytes) {
-  const auto wide = windows::wide_path(name);
-  if (!wide) {
-    return tl::unexpected(wide.error());
+  const auto path = state_->file(name);
+  if (!path) {
+    return tl::unexpected(path.error());
   }
-  const std::wstring path = windows::join_name(state_->path, *wide);
   // Opened without following a link and without cutting it, so that a link or device found there
   // is left as it was.
-  const handle_guard file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  const handle_guard file(::CreateFileW(path->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                         OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.valid()) {
     return last_error();
@@ -175,12 +169,11 @@ file_result work_folder::write_file(std::string_view name, std::string_view byte
 }
 
 file_result work_folder::remove_file(std::string_view name) {
-  const auto wide = windows::wide_path(name);
-  if (!wide) {
-    return tl::unexpected(wide.error());
+  const auto path = state_->file(name);
+  if (!path) {
+    return tl::unexpected(path.error());
   }
-  const std::wstring path = windows::join_name(state_->path, *wide);
-  if (::DeleteFileW(path.c_str()) == 0 && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+  if (::DeleteFileW(path->c_str()) == 0 && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
     return last_error();
   }
   return {};
@@ -188,12 +181,11 @@ file_result work_folder::remove_file(std::string_view name) {
 
 tl::expected<std::optional<std::string>, std::string>
 work_folder::read_file(std::string_view name) const {
-  const auto wide = windows::wide_path(name);
-  if (!wide) {
-    return tl::unexpected(wide.error());
+  const auto path = state_->file(name);
+  if (!path) {
+    return tl::unexpected(path.error());
   }
-  const std::wstring path = windows::join_name(state_->path, *wide);
-  const handle_guard file(::CreateFileW(path.c_str(), GENERIC_READ, share_all, nullptr,
+  const handle_guard file(::CreateFileW(path->c_str(), GENERIC_READ, windows::share_all, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file.valid()) {
     if (::GetLastError() == ERROR_FILE_NOT_FOUND) {
