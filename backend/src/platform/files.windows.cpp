@@ -41,7 +41,7 @@ tl::expected<std::wstring, std::string> final_target(const std::wstring& path) {
 }
 
 // A new file with a short unused name in `folder`, open for writing and shared with no one. The
-// name stays short so that a target near the system's path length limit still has a sibling.
+// name stays short for targets near the system's path length limit.
 struct temp_file {
   handle_guard file;
   std::wstring path;
