@@ -1,4 +1,5 @@
-#include "platform/work_folder.hpp"
+#include "work_folder_test.hpp"
+
 #include "test_support.hpp"
 
 #include <filesystem>
@@ -11,19 +12,11 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::codes;
 using testing::list_folder;
+using testing::open_folder;
 using testing::os_error;
 using testing::read_file;
 using testing::scratch_folder;
 using testing::write_file;
-
-work_folder open_folder(const std::string& path) {
-  auto folder = work_folder::open(path);
-  EXPECT_TRUE(folder) << folder.error();
-  if (!folder) {
-    throw std::runtime_error(folder.error());
-  }
-  return std::move(*folder);
-}
 
 TEST(work_folder, is_created_with_its_parents) {
   scratch_folder scratch;

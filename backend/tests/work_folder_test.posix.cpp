@@ -1,4 +1,5 @@
-#include "platform/work_folder.hpp"
+#include "work_folder_test.hpp"
+
 #include "scoped_umask.posix.hpp"
 #include "test_support.hpp"
 
@@ -14,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::list_folder;
+using testing::open_folder;
 using testing::read_file;
 using testing::scoped_umask;
 using testing::scratch_folder;
@@ -23,15 +25,6 @@ unsigned mode_of(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
-}
-
-work_folder open_folder(const std::string& path) {
-  auto folder = work_folder::open(path);
-  EXPECT_TRUE(folder) << folder.error();
-  if (!folder) {
-    throw std::runtime_error(folder.error());
-  }
-  return std::move(*folder);
 }
 
 TEST(work_folder, is_created_private_with_its_parents) {

@@ -1,4 +1,5 @@
-#include "platform/work_folder.hpp"
+#include "work_folder_test.hpp"
+
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
