@@ -84,14 +84,19 @@ export async function waitForPage(driver: WebDriver): Promise<void> {
 
 /**
  * Starts the program as on a first start: when an earlier file of the run left stored settings
- * or answers, they are cleared and the program started again.
+ * or answers, they are cleared and the program started again until none are left (the web
+ * view writes its storage to disk a moment after a change, so one clear may not stick).
  */
 export async function startFreshApp(env: E2eEnvironment = e2eEnvironment()): Promise<WebDriver> {
-  const driver = await startApp(env);
-  const stored = await driver.executeScript<number>("return localStorage.length");
-  if (stored === 0) return driver;
-  await driver.executeScript("localStorage.clear()");
-  return restartApp(driver);
+  let driver = await startApp(env);
+  for (let attempt = 0; attempt < 4; attempt += 1) {
+    const stored = await driver.executeScript<number>("return localStorage.length");
+    if (stored === 0) return driver;
+    await driver.executeScript("localStorage.clear()");
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    driver = await restartApp(driver);
+  }
+  throw new Error("stored settings stayed after four clears");
 }
 
 /** Ends the session, which closes the window and so ends the program. */

@@ -83,13 +83,17 @@ describe("workspace in the real window", () => {
     await waitForBanner(driver, "Loaded US 1040 template.");
     await typeInto(await sidebarBox(driver, "Load path"), path);
     await (await sidebarButton(driver, "Load file")).click();
-    await waitForBanner(driver, `Loaded ${path}.`);
+    await waitForBanner(
+      driver,
+      `Loaded ${path}. Its title names Oregon 40, so that form is chosen now.`,
+    );
     expect(await (await tab(driver, "Fields")).getAttribute("aria-selected")).toBe("true");
     expect(await rawText(driver)).toBe(text);
   });
 
   it("computes tax with the bundled solver and shows the results", async () => {
-    await chooseForm(driver, "Oregon 40");
+    // The loaded Oregon file chose that form: a blank one of it comes from "Blank template".
+    await (await sidebarButton(driver, "Blank template")).click();
     await waitForBanner(driver, "Loaded Oregon 40 template.");
     await (await sidebarButton(driver, "Compute tax")).click();
     await waitForBanner(driver, "Solver completed.");

@@ -7,7 +7,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli nlohmann-json3-dev libexpected-dev
   libgtest-dev libgmock-dev
   nodejs npm
-  webkit2gtk-driver xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+  webkit2gtk-driver xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core openbox
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "lib.hpp"
 
 #include "dispatch.hpp"
+#include "ots/ots_root.hpp"
 #include "platform/process.hpp"
 #include "program_folder_app.hpp"
 #include "shell/shell.hpp"
@@ -26,6 +27,10 @@ shell::ShellConfig application_config(const AppHandle& app) {
   config.min_height = 680;
   config.icon_rgba = 0x146C63FF;
   config.icon_size = 32;
+  // The page treats files of the shipped folder as samples; a folder that cannot be found names
+  // nothing.
+  const auto shipped = resolve_ots_root(app, "__bundled__");
+  config.shipped_folder = shipped ? *shipped : std::string();
   config.handler = [&app](std::string_view command, const nlohmann::json& args,
                           const shell::Responder& respond) {
     return dispatch_command(app, command, args, respond);

@@ -4,3 +4,5 @@ export type { FileContentResult, FileWriteResult, SolverRunResult } from "./resu
 export type { RunSolverArgs } from "./commands";
 export { readTemplate, readTextFile, runSolver, writeTextFile } from "./commands";
 export { failureText } from "./failure-text";
+export type { WindowStart } from "./window";
+export { chooseFile, closeWindow, fileExists, showDocument, windowStart } from "./window";

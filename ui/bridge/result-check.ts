@@ -30,7 +30,8 @@ const SolverRunShape: Describe<SolverRunResult> = object({
   output_text: nullable(string()),
 });
 
-function checked<T extends object>(answer: unknown, shape: Describe<T>): T {
+/** A shallow copy of a sound answer of the given shape; throws with the first failure otherwise. */
+export function checked<T extends object>(answer: unknown, shape: Describe<T>): T {
   const [failure] = validate(answer, shape);
   if (failure !== undefined) {
     throw new Error(failure.message);

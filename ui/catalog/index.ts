@@ -1,2 +1,3 @@
 export type { FormCategory, FormDefinition } from "./form-catalog";
 export { FORM_CATALOG, findForm, formsInCategory } from "./form-catalog";
+export { formForTitle } from "./form-for-title";

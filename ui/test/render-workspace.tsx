@@ -17,6 +17,13 @@ export const SAMPLE_TEMPLATE = [
   "",
 ].join("\n");
 
+/** What the fake window tells the page at start. */
+export const WINDOW_START = {
+  home: "/home/ann",
+  startFile: null,
+  shippedFolder: "/opt/quillix/ots",
+};
+
 /** Renders the workspace on a memory store with a fake bridge whose start-up load succeeds. */
 export async function renderWorkspace(
   options: {
@@ -26,6 +33,9 @@ export async function renderWorkspace(
   } = {},
 ) {
   const bridge = installFakeBridge();
+  // The window's own answers; a test's own preparation may replace them.
+  bridge.answer("window_start", WINDOW_START);
+  bridge.answer("show_document", {});
   if (options.prepare) {
     options.prepare(bridge);
   } else {

@@ -2,12 +2,13 @@ import {
   Calculator,
   FileInput,
   FileOutput,
+  FolderOpen,
   Play,
   RefreshCw,
   Save,
   type LucideIcon,
 } from "lucide-react";
-import { useId } from "react";
+import { useId, useState, type ReactNode } from "react";
 
 import { formsInCategory, type FormCategory } from "../catalog";
 import type { WorkspaceModel } from "./use-workspace";
@@ -19,23 +20,41 @@ interface TextBoxProps {
   value: string;
   onChange(value: string): void;
   note?: string;
+  /** A control beside the box, such as its Browse button. */
+  beside?: ReactNode;
+  onBlur?(): void;
+  onEnter?(): void;
 }
 
 /** A captioned one-line box of the sidebar, spell checking off. */
-function TextBox({ label, value, onChange, note }: TextBoxProps) {
+function TextBox({ label, value, onChange, note, beside, onBlur, onEnter }: TextBoxProps) {
   const id = useId();
+  const box = (
+    <input
+      id={id}
+      type="text"
+      value={value}
+      spellCheck={false}
+      autoComplete="off"
+      aria-describedby={note === undefined ? undefined : `${id}-note`}
+      onChange={(event) => onChange(event.target.value)}
+      onBlur={onBlur}
+      onKeyDown={(event) => {
+        if (event.key === "Enter") onEnter?.();
+      }}
+    />
+  );
   return (
     <div className="field-stack">
       <label htmlFor={id}>{label}</label>
-      <input
-        id={id}
-        type="text"
-        value={value}
-        spellCheck={false}
-        autoComplete="off"
-        aria-describedby={note === undefined ? undefined : `${id}-note`}
-        onChange={(event) => onChange(event.target.value)}
-      />
+      {beside === undefined ? (
+        box
+      ) : (
+        <div className="field-stack__row">
+          {box}
+          {beside}
+        </div>
+      )}
       {note !== undefined && (
         <p id={`${id}-note`} className="field-stack__note">
           {note}
@@ -74,6 +93,50 @@ function ActionButton({
   );
 }
 
+/** A button that opens the desktop's file chooser for the path box beside it. */
+function BrowseButton({
+  label,
+  disabled,
+  onClick,
+}: {
+  label: string;
+  disabled: boolean;
+  onClick(): void;
+}) {
+  return (
+    <button
+      type="button"
+      className="button button--secondary browse-button"
+      aria-label={label}
+      title={label}
+      disabled={disabled}
+      onClick={onClick}
+    >
+      <FolderOpen size={17} strokeWidth={2} aria-hidden="true" />
+      Browse
+    </button>
+  );
+}
+
+/** The folder box: a new folder counts once it is typed, on Enter or when the box is left. */
+function FolderBox({ model }: { model: WorkspaceModel }) {
+  const [draft, setDraft] = useState<string | null>(null);
+  const commit = () => {
+    if (draft !== null) model.changeFolder(draft);
+    setDraft(null);
+  };
+  return (
+    <TextBox
+      label="OpenTaxSolver folder"
+      value={draft ?? model.otsRoot}
+      onChange={setDraft}
+      onBlur={commit}
+      onEnter={commit}
+      note="Use __bundled__ for the bundled OpenTaxSolver copy."
+    />
+  );
+}
+
 /** Settings, file actions and the solver action. */
 export function Sidebar({ model }: { model: WorkspaceModel }) {
   const formId = useId();
@@ -88,12 +151,7 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         </div>
       </div>
 
-      <TextBox
-        label="OpenTaxSolver folder"
-        value={model.otsRoot}
-        onChange={model.setOtsRoot}
-        note="Use __bundled__ for the bundled OpenTaxSolver copy."
-      />
+      <FolderBox model={model} />
 
       <div className="field-stack">
         <label htmlFor={formId}>Form</label>
@@ -123,7 +181,18 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
 
       <hr className="divider" />
 
-      <TextBox label="Load path" value={model.loadPath} onChange={model.setLoadPath} />
+      <TextBox
+        label="Load path"
+        value={model.loadPath}
+        onChange={model.setLoadPath}
+        beside={
+          <BrowseButton
+            label="Browse for a file to load"
+            disabled={busy}
+            onClick={model.browseLoadPath}
+          />
+        }
+      />
       <ActionButton
         icon={FileInput}
         label="Load file"
@@ -131,7 +200,18 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         onClick={model.loadFile}
       />
 
-      <TextBox label="Save path" value={model.savePath} onChange={model.setSavePath} />
+      <TextBox
+        label="Save path"
+        value={model.savePath}
+        onChange={model.setSavePath}
+        beside={
+          <BrowseButton
+            label="Browse for a place to save"
+            disabled={busy}
+            onClick={model.browseSavePath}
+          />
+        }
+      />
       <ActionButton
         icon={Save}
         label="Save file"

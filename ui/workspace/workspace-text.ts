@@ -34,6 +34,11 @@ export function fileLoadedNotice(path: string): string {
   return `Loaded ${path}.`;
 }
 
+/** Notice after a file has loaded whose title line names another form than the one chosen. */
+export function formSwitchedNotice(path: string, title: string): string {
+  return `Loaded ${path}. Its title names ${title}, so that form is chosen now.`;
+}
+
 /** Notice after a file has been written, with the path the command reports. */
 export function fileSavedNotice(path: string): string {
   return `Saved ${path}.`;
