@@ -186,7 +186,7 @@ export function useWorkspace(store: KeyValueStore) {
   async function saveDocument(): Promise<boolean> {
     let target = latest.current.savePath;
     if (target === "") {
-      const chosen = await choose("save", latest.current.documentPath ?? "");
+      const chosen = await choose("save", chooserStart(""));
       if (chosen === null) return false;
       setSavePath(chosen);
       target = chosen;
@@ -327,14 +327,20 @@ export function useWorkspace(store: KeyValueStore) {
     });
   }
 
+  /** Where a chooser starts: the box's path made whole, else the document's file. */
+  function chooserStart(text: string): string {
+    const resolved = userPath(text, latest.current.home);
+    return "path" in resolved ? resolved.path : (latest.current.documentPath ?? "");
+  }
+
   async function browseLoadPath(): Promise<string | null> {
-    const chosen = await choose("open", latest.current.loadPath || (documentPath ?? ""));
+    const chosen = await choose("open", chooserStart(latest.current.loadPath));
     if (chosen !== null) setLoadPath(chosen);
     return chosen;
   }
 
   async function browseSavePath(): Promise<void> {
-    const chosen = await choose("save", latest.current.savePath || (documentPath ?? ""));
+    const chosen = await choose("save", chooserStart(latest.current.savePath));
     if (chosen !== null) setSavePath(chosen);
   }
 

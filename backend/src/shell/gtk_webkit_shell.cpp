@@ -224,16 +224,17 @@ std::optional<std::string> show_chooser(ChooserMode mode, const std::string& sug
   gtk_file_filter_set_name(all_files, "All files");
   gtk_file_filter_add_pattern(all_files, "*");
   gtk_file_chooser_add_filter(chooser, all_files);
-  if (!suggested.empty()) {
-    if (g_file_test(suggested.c_str(), G_FILE_TEST_EXISTS)) {
-      gtk_file_chooser_set_filename(chooser, suggested.c_str());
-    } else {
-      const GString folder(g_path_get_dirname(suggested.c_str()));
-      const GString name(g_path_get_basename(suggested.c_str()));
-      gtk_file_chooser_set_current_folder(chooser, folder.get());
-      if (!open) {
-        gtk_file_chooser_set_current_name(chooser, name.get());
-      }
+  if (suggested.empty()) {
+    // Where a return is most likely kept, rather than the chooser's list of recent files.
+    gtk_file_chooser_set_current_folder(chooser, g_get_home_dir());
+  } else if (g_file_test(suggested.c_str(), G_FILE_TEST_EXISTS)) {
+    gtk_file_chooser_set_filename(chooser, suggested.c_str());
+  } else {
+    const GString folder(g_path_get_dirname(suggested.c_str()));
+    const GString name(g_path_get_basename(suggested.c_str()));
+    gtk_file_chooser_set_current_folder(chooser, folder.get());
+    if (!open) {
+      gtk_file_chooser_set_current_name(chooser, name.get());
     }
   }
   std::optional<std::string> chosen;
