@@ -234,6 +234,21 @@ describe("closing the window", () => {
   });
 });
 
+describe("closing while busy", () => {
+  it("still asks while a command is outstanding", async () => {
+    const { bridge, user } = await renderWorkspace();
+    bridge.answer("close_window", {});
+    await edit(user);
+    const run = bridge.hold("run_solver");
+    await user.click(button("Compute tax"));
+    expect(button("Compute tax")).toBeDisabled();
+    await act(async () => void window.dispatchEvent(new Event("quillix:close-request")));
+    await user.click(await screen.findByRole("button", { name: "Discard" }));
+    await waitFor(() => expect(sent(bridge, "close_window")).toEqual([{}]));
+    await act(async () => run.reject("Solver binary does not exist: /x"));
+  });
+});
+
 describe("a file given at start", () => {
   it("opens as the document after the start form's template", async () => {
     const { bridge } = await renderWorkspace({
