@@ -57,3 +57,18 @@ export async function rawText(user: ReturnType<typeof userEvent.setup>): Promise
     screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" }) as HTMLTextAreaElement
   ).value;
 }
+
+/** A button of the workspace, by its accessible name. */
+export function button(name: string): HTMLElement {
+  return screen.getByRole("button", { name });
+}
+
+/** A one-line text box of the workspace, by its accessible name. */
+export function box(name: string): HTMLInputElement {
+  return screen.getByRole("textbox", { name }) as HTMLInputElement;
+}
+
+/** The text of the banner: the error when there is one, else the notice, else "". */
+export function banner(): string {
+  return (screen.queryByRole("alert") ?? screen.queryByRole("status"))?.textContent ?? "";
+}

@@ -3,22 +3,18 @@ import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 
 import { PREFERENCES_KEY } from "../storage";
-import { SAMPLE_TEMPLATE, WINDOW_START, rawText, renderWorkspace } from "../test/render-workspace";
+import {
+  SAMPLE_TEMPLATE,
+  WINDOW_START,
+  banner,
+  box,
+  button,
+  rawText,
+  renderWorkspace,
+} from "../test/render-workspace";
 import type { FakeBridge } from "../test/fake-bridge";
 
 const OREGON_RETURN = "Title: Oregon Form OR-40 - 2025\nOR_Line1  10 ;\n";
-
-function button(name: string): HTMLElement {
-  return screen.getByRole("button", { name });
-}
-
-function box(name: string): HTMLInputElement {
-  return screen.getByRole("textbox", { name }) as HTMLInputElement;
-}
-
-function banner(): string {
-  return (screen.queryByRole("alert") ?? screen.queryByRole("status"))?.textContent ?? "";
-}
 
 function sent(bridge: FakeBridge, command: string) {
   return bridge.calls.filter((call) => call.command === command).map((call) => call.args);

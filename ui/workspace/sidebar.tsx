@@ -93,6 +93,27 @@ function ActionButton({
   );
 }
 
+interface PathBoxProps {
+  label: string;
+  value: string;
+  onChange(value: string): void;
+  browseLabel: string;
+  busy: boolean;
+  onBrowse(): void;
+}
+
+/** A path box with the Browse button that fills it from the desktop's chooser. */
+function PathBox({ label, value, onChange, browseLabel, busy, onBrowse }: PathBoxProps) {
+  return (
+    <TextBox
+      label={label}
+      value={value}
+      onChange={onChange}
+      beside={<BrowseButton label={browseLabel} disabled={busy} onClick={onBrowse} />}
+    />
+  );
+}
+
 /** A button that opens the desktop's file chooser for the path box beside it. */
 function BrowseButton({
   label,
@@ -181,17 +202,13 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
 
       <hr className="divider" />
 
-      <TextBox
+      <PathBox
         label="Load path"
         value={model.loadPath}
         onChange={model.setLoadPath}
-        beside={
-          <BrowseButton
-            label="Browse for a file to load"
-            disabled={busy}
-            onClick={model.browseLoadPath}
-          />
-        }
+        browseLabel="Browse for a file to load"
+        busy={busy}
+        onBrowse={model.browseLoadPath}
       />
       <ActionButton
         icon={FileInput}
@@ -200,17 +217,13 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         onClick={model.loadFile}
       />
 
-      <TextBox
+      <PathBox
         label="Save path"
         value={model.savePath}
         onChange={model.setSavePath}
-        beside={
-          <BrowseButton
-            label="Browse for a place to save"
-            disabled={busy}
-            onClick={model.browseSavePath}
-          />
-        }
+        browseLabel="Browse for a place to save"
+        busy={busy}
+        onBrowse={model.browseSavePath}
       />
       <ActionButton
         icon={Save}

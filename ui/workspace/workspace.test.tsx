@@ -5,22 +5,17 @@ import { afterEach, describe, expect, it } from "vitest";
 import type { SolverRunResult } from "../bridge";
 import { PREFERENCES_KEY } from "../storage";
 import { ANSWERS_KEY } from "../wizard";
-import { SAMPLE_TEMPLATE, rawText, renderWorkspace } from "../test/render-workspace";
+import {
+  SAMPLE_TEMPLATE,
+  banner,
+  box,
+  button,
+  rawText,
+  renderWorkspace,
+} from "../test/render-workspace";
 
 const OREGON = "Title: OR\nOR_Line1  10 ;\n";
 const CALIFORNIA = "Title: CA\nCA_Line1  20 ;\n";
-
-function button(name: string): HTMLElement {
-  return screen.getByRole("button", { name });
-}
-
-function box(name: string): HTMLInputElement {
-  return screen.getByRole("textbox", { name }) as HTMLInputElement;
-}
-
-function banner(): string {
-  return (screen.queryByRole("alert") ?? screen.queryByRole("status"))?.textContent ?? "";
-}
 
 /** The calls of the four commands, without the window's own requests. */
 function commandCalls(bridge: { calls: { command: string; args: Record<string, unknown> }[] }) {
