@@ -1,2 +1,4 @@
 export type { FormCategory, FormDefinition } from "./form-catalog";
 export { FORM_CATALOG, findForm, formsInCategory } from "./form-catalog";
+export type { FindFormFiles, FormAvailability, FormFilesOutcome } from "./form-availability";
+export { catalogAvailability, formAvailability } from "./form-availability";
