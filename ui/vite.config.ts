@@ -26,6 +26,7 @@ export default defineConfig({
     include: ["ui/**/*.test.{ts,tsx}"],
     environment: "node",
     setupFiles: ["ui/test/setup.ts"],
+    globalSetup: ["ui/test/real-folder.setup.ts"],
     benchmark: { include: ["ui/**/*.bench.ts", "bench/**/*.bench.ts"] },
   },
 });

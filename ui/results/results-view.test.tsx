@@ -1,9 +1,10 @@
 // @vitest-environment jsdom
-import { render, screen } from "@testing-library/react";
+import { render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
 
 import type { SolverRunResult } from "../bridge";
-import { ResultsView } from "./results-view";
+import { RESULTS_OUT_OF_DATE, ResultsView } from "./results-view";
 
 function result(overrides: Partial<SolverRunResult>): SolverRunResult {
   return {
@@ -88,5 +89,96 @@ describe("ResultsView", () => {
         stderr,
       );
     }
+  });
+});
+
+const US_1040_RESULTS = [
+  "Title:  US Federal 1040 Tax Form - 2025",
+  "L11a = 57985.65\t\tAdjusted Gross Income (AGI)",
+  "L15 = 9337.65\t\tTaxable Income",
+  "L16 =  61.00\t\tTax",
+  "L24 = 114.18\t\tTotal Tax",
+  "L33 = 4322.69\t\tTotal Payments",
+  "L34 = 4208.51  Amount you Overpaid!!!",
+  "L35a = 2819.70  Amount of overpayment you want refunded to you.",
+  "",
+].join("\n");
+
+describe("ResultsView with a form's results", () => {
+  it("shows the summary of the form's main lines above the full results", () => {
+    render(
+      <ResultsView
+        result={result({ output_path: "/w/r_out.txt", output_text: US_1040_RESULTS })}
+        formId="us-1040"
+      />,
+    );
+    const summary = screen.getByRole("region", { name: "Summary" });
+    const rows = within(summary)
+      .getAllByRole("term")
+      .map((term) => [term.textContent, term.nextElementSibling?.textContent]);
+    expect(rows).toEqual([
+      ["Adjusted gross income L11a", "57985.65"],
+      ["Taxable income L15", "9337.65"],
+      ["Total tax L24", "114.18"],
+      ["Total payments L33", "4322.69"],
+      ["Overpaid L34", "4208.51"],
+      ["Refund L35a", "2819.70"],
+    ]);
+    expect(
+      summary.compareDocumentPosition(screen.getByRole("region", { name: "Results text" })),
+    ).toBe(Node.DOCUMENT_POSITION_FOLLOWING);
+    expect(screen.getByRole("region", { name: "Results text" }).textContent).toBe(US_1040_RESULTS);
+  });
+
+  it.each([
+    ["a form without a summary", "form-8606"],
+    ["no form given", undefined],
+  ])("shows no summary for %s", (_, formId) => {
+    render(<ResultsView result={result({ output_text: US_1040_RESULTS })} formId={formId} />);
+    expect(screen.queryByRole("region", { name: "Summary" })).toBeNull();
+  });
+
+  it("shows only the lines that hold the search, marked, and all lines again when it is cleared", async () => {
+    const user = userEvent.setup();
+    render(<ResultsView result={result({ output_text: US_1040_RESULTS })} formId="us-1040" />);
+    const search = screen.getByRole("searchbox", { name: "Search results" });
+    const panel = screen.getByRole("region", { name: "Results text" });
+
+    await user.type(search, "total");
+    expect(panel.textContent).toBe(
+      "5L24 = 114.18\t\tTotal Tax\n6L33 = 4322.69\t\tTotal Payments\n",
+    );
+    expect([...panel.querySelectorAll("mark")].map((mark) => mark.textContent)).toEqual([
+      "Total",
+      "Total",
+    ]);
+    expect(screen.getByText("2 of 9 lines")).toBeInTheDocument();
+
+    await user.type(search, "x");
+    expect(panel.textContent).toBe("");
+    expect(screen.getByText("No line matches")).toBeInTheDocument();
+
+    await user.clear(search);
+    expect(panel.textContent).toBe(US_1040_RESULTS);
+    expect(screen.queryByText("No line matches")).toBeNull();
+  });
+
+  it("marks results that are out of date, and only those", () => {
+    const { rerender } = render(
+      <ResultsView result={result({ output_text: US_1040_RESULTS })} outOfDate />,
+    );
+    expect(screen.getByRole("status")).toHaveTextContent(RESULTS_OUT_OF_DATE);
+    expect(RESULTS_OUT_OF_DATE).toBe(
+      "These results are for an earlier version of the text. Compute tax again to update them.",
+    );
+    rerender(<ResultsView result={result({ output_text: US_1040_RESULTS })} />);
+    expect(screen.queryByText(RESULTS_OUT_OF_DATE)).toBeNull();
+    rerender(<ResultsView result={null} outOfDate />);
+    expect(screen.queryByText(RESULTS_OUT_OF_DATE)).toBeNull();
+  });
+
+  it("offers no search without a results text", () => {
+    render(<ResultsView result={result({ stdout: "x\n" })} formId="us-1040" />);
+    expect(screen.queryByRole("searchbox")).toBeNull();
   });
 });
