@@ -21,6 +21,17 @@ const SOUND_FILES = {
   solver_found: true,
 };
 
+/** `sound` with the members of `change`; a member changed to undefined is left out. */
+function changed(sound: object, change: Record<string, unknown>): Record<string, unknown> {
+  const answer: Record<string, unknown> = { ...sound, ...change };
+  for (const [key, value] of Object.entries(change)) {
+    if (value === undefined) {
+      delete answer[key];
+    }
+  }
+  return answer;
+}
+
 function failure(check: (answer: unknown) => unknown, answer: unknown): string {
   try {
     check(answer);
@@ -117,13 +128,7 @@ describe("the result check", () => {
       "At path: exit -- Expected a value of type `never`, but received: `-1`",
     ],
   ])("SolverRunResult fails for %s", (_, change, text) => {
-    const answer: Record<string, unknown> = { ...SOUND_RUN, ...change };
-    for (const [key, value] of Object.entries(change)) {
-      if (value === undefined) {
-        delete answer[key];
-      }
-    }
-    expect(failure(checkSolverRunResult, answer)).toBe(text);
+    expect(failure(checkSolverRunResult, changed(SOUND_RUN, change))).toBe(text);
   });
 
   it.each([
@@ -148,13 +153,7 @@ describe("the result check", () => {
       "At path: found -- Expected a value of type `never`, but received: `true`",
     ],
   ])("FormFilesResult fails for %s", (_, change, text) => {
-    const answer: Record<string, unknown> = { ...SOUND_FILES, ...change };
-    for (const [key, value] of Object.entries(change)) {
-      if (value === undefined) {
-        delete answer[key];
-      }
-    }
-    expect(failure(checkFormFilesResult, answer)).toBe(text);
+    expect(failure(checkFormFilesResult, changed(SOUND_FILES, change))).toBe(text);
   });
 
   it("passes sound answers and returns a shallow copy", () => {

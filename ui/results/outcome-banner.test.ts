@@ -2,9 +2,10 @@ import { readdirSync, readFileSync, renameSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 
-import type { SolverRunResult } from "../bridge";
 import { FORM_CATALOG } from "../catalog";
+import type { SolverRunResult } from "../bridge";
 import { realFolder, realFolderReady, runExamples } from "../test/real-folder";
+import { solverRun } from "../test/solver-run";
 import {
   COMPLETED_NOTICE,
   STAND_IN_LINE,
@@ -12,17 +13,6 @@ import {
   firstErrorLine,
   outcomeBanner,
 } from "./outcome-banner";
-
-function run(overrides: Partial<SolverRunResult>): SolverRunResult {
-  return {
-    status_code: 0,
-    stdout: "",
-    stderr: "",
-    output_path: null,
-    output_text: null,
-    ...overrides,
-  };
-}
 
 const US_1040 = { solver: "taxsolve_US_1040_2025", input: "US_1040/US_1040_example.txt" };
 
@@ -115,22 +105,22 @@ describe("outcomeBanner", () => {
   it.each([
     [
       "a failed run without a reason",
-      run({ status_code: 1 }),
+      solverRun({ status_code: 1 }),
       { kind: "error", text: "Solver exited with status 1." },
     ],
     [
       "a run with no exit status",
-      run({ status_code: null }),
+      solverRun({ status_code: null }),
       { kind: "error", text: "Solver exited with status unknown." },
     ],
     [
       "a reason only on the error output",
-      run({ status_code: 2, stderr: "\n  Missing filing status.  \nmore\n" }),
+      solverRun({ status_code: 2, stderr: "\n  Missing filing status.  \nmore\n" }),
       { kind: "error", text: "Solver exited with status 2: Missing filing status." },
     ],
     [
       "the stand-in's failure, its reason in the results file",
-      run({
+      solverRun({
         status_code: 1,
         stderr: 'Cannot read the value "5O0" of key L2 on line 5.\n',
         output_text: 'Title: T\n\nError: Cannot read the value "5O0" of key L2 on line 5.\n',
@@ -142,7 +132,7 @@ describe("outcomeBanner", () => {
     ],
     [
       "an error reported only in the results file of a run that exits 0",
-      run({ output_text: "L1 = 5\r\n DATA ERROR: Bad day '32' in 'Buy' at '1-32-25'\r\n" }),
+      solverRun({ output_text: "L1 = 5\r\n DATA ERROR: Bad day '32' in 'Buy' at '1-32-25'\r\n" }),
       {
         kind: "warning",
         text: "Solver completed, but reported an error: DATA ERROR: Bad day '32' in 'Buy' at '1-32-25'",
@@ -150,12 +140,12 @@ describe("outcomeBanner", () => {
     ],
     [
       "the stand-in's run",
-      run({ stdout: `${STAND_IN_LINE}\nTitle: T\nKeys: 3\n` }),
+      solverRun({ stdout: `${STAND_IN_LINE}\nTitle: T\nKeys: 3\n` }),
       { kind: "notice", text: STAND_IN_NOTICE },
     ],
     [
       "the stand-in's line anywhere but first",
-      run({ stdout: `Title: T\n${STAND_IN_LINE}\n` }),
+      solverRun({ stdout: `Title: T\n${STAND_IN_LINE}\n` }),
       { kind: "notice", text: COMPLETED_NOTICE },
     ],
   ])("words %s", (_, result, banner) => {
@@ -170,6 +160,6 @@ describe("outcomeBanner", () => {
     [" Error reading L2b value 'x'", "Error reading L2b value 'x'"],
     ["ERROR", "ERROR"],
   ])("reads %j as the error line %j", (line, found) => {
-    expect(firstErrorLine(run({ stdout: `Title\n${line}\n` }))).toBe(found);
+    expect(firstErrorLine(solverRun({ stdout: `Title\n${line}\n` }))).toBe(found);
   });
 });

@@ -3,19 +3,8 @@ import { render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
 
-import type { SolverRunResult } from "../bridge";
+import { solverRun } from "../test/solver-run";
 import { RESULTS_OUT_OF_DATE, ResultsView } from "./results-view";
-
-function result(overrides: Partial<SolverRunResult>): SolverRunResult {
-  return {
-    status_code: 0,
-    stdout: "",
-    stderr: "",
-    output_path: null,
-    output_text: null,
-    ...overrides,
-  };
-}
 
 function cellValue(caption: string): string | null {
   return screen.getByText(caption).nextElementSibling?.textContent ?? null;
@@ -34,7 +23,7 @@ describe("ResultsView", () => {
   });
 
   it("reads Completed and no output file for status 0 without a results file", () => {
-    render(<ResultsView result={result({})} />);
+    render(<ResultsView result={solverRun({})} />);
     expect(cellValue("Status")).toBe("Completed");
     expect(cellValue("Output file")).toBe("No output file was produced");
     expect(screen.getByText(COMPACT).parentElement).toHaveClass(
@@ -48,7 +37,7 @@ describe("ResultsView", () => {
     const text = "Line 1   850\n  Line 2\t12\n";
     render(
       <ResultsView
-        result={result({
+        result={solverRun({
           status_code: 1,
           output_path: "/w/US_1040_2025_out.txt",
           output_text: text,
@@ -65,12 +54,12 @@ describe("ResultsView", () => {
     [null, "Exit unknown"],
     [-11, "Exit -11"],
   ])("words status %s as %s", (code, wording) => {
-    render(<ResultsView result={result({ status_code: code })} />);
+    render(<ResultsView result={solverRun({ status_code: code })} />);
     expect(cellValue("Status")).toBe(wording);
   });
 
   it("treats empty results text as missing but shows an empty path as an empty value", () => {
-    render(<ResultsView result={result({ output_path: "", output_text: "" })} />);
+    render(<ResultsView result={solverRun({ output_path: "", output_text: "" })} />);
     expect(cellValue("Output file")).toBe("");
     expect(screen.getByText(COMPACT)).toBeInTheDocument();
   });
@@ -80,7 +69,7 @@ describe("ResultsView", () => {
     ["only stderr", "", "bad input\n", ["Stderr"]],
     ["only stdout", "done\n", "", ["Stdout"]],
   ])("shows console sections for %s", (_case, stdout, stderr, headings) => {
-    render(<ResultsView result={result({ stdout, stderr })} />);
+    render(<ResultsView result={solverRun({ stdout, stderr })} />);
     expect(screen.getAllByRole("heading", { level: 3 }).map((h) => h.textContent)).toEqual(
       headings,
     );
@@ -108,7 +97,7 @@ describe("ResultsView with a form's results", () => {
   it("shows the summary of the form's main lines above the full results", () => {
     render(
       <ResultsView
-        result={result({ output_path: "/w/r_out.txt", output_text: US_1040_RESULTS })}
+        result={solverRun({ output_path: "/w/r_out.txt", output_text: US_1040_RESULTS })}
         formId="us-1040"
       />,
     );
@@ -134,13 +123,13 @@ describe("ResultsView with a form's results", () => {
     ["a form without a summary", "form-8606"],
     ["no form given", undefined],
   ])("shows no summary for %s", (_, formId) => {
-    render(<ResultsView result={result({ output_text: US_1040_RESULTS })} formId={formId} />);
+    render(<ResultsView result={solverRun({ output_text: US_1040_RESULTS })} formId={formId} />);
     expect(screen.queryByRole("region", { name: "Summary" })).toBeNull();
   });
 
   it("shows only the lines that hold the search, marked, and all lines again when it is cleared", async () => {
     const user = userEvent.setup();
-    render(<ResultsView result={result({ output_text: US_1040_RESULTS })} formId="us-1040" />);
+    render(<ResultsView result={solverRun({ output_text: US_1040_RESULTS })} formId="us-1040" />);
     const search = screen.getByRole("searchbox", { name: "Search results" });
     const panel = screen.getByRole("region", { name: "Results text" });
 
@@ -165,20 +154,20 @@ describe("ResultsView with a form's results", () => {
 
   it("marks results that are out of date, and only those", () => {
     const { rerender } = render(
-      <ResultsView result={result({ output_text: US_1040_RESULTS })} outOfDate />,
+      <ResultsView result={solverRun({ output_text: US_1040_RESULTS })} outOfDate />,
     );
     expect(screen.getByRole("status")).toHaveTextContent(RESULTS_OUT_OF_DATE);
     expect(RESULTS_OUT_OF_DATE).toBe(
       "These results are for an earlier version of the text. Compute tax again to update them.",
     );
-    rerender(<ResultsView result={result({ output_text: US_1040_RESULTS })} />);
+    rerender(<ResultsView result={solverRun({ output_text: US_1040_RESULTS })} />);
     expect(screen.queryByText(RESULTS_OUT_OF_DATE)).toBeNull();
     rerender(<ResultsView result={null} outOfDate />);
     expect(screen.queryByText(RESULTS_OUT_OF_DATE)).toBeNull();
   });
 
   it("offers no search without a results text", () => {
-    render(<ResultsView result={result({ stdout: "x\n" })} formId="us-1040" />);
+    render(<ResultsView result={solverRun({ stdout: "x\n" })} formId="us-1040" />);
     expect(screen.queryByRole("searchbox")).toBeNull();
   });
 });
