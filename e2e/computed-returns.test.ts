@@ -107,7 +107,11 @@ describe.runIf(otsFolder !== "")("the release's returns computed in the real win
     expect(await label.getText()).toBe("Search results");
     await typeInto(search, "total tax");
     const panel = await driver.findElement(By.css('[aria-label="Results text"]'));
-    expect(await panel.getText()).toMatch(/^\d+\s*L24 = 114\.18\s+Total Tax$/);
+    await driver.wait(
+      async () => /^\d+\s*L24 = 114\.18\s+Total Tax$/.test(await panel.getText()),
+      settleMs,
+      "the search did not narrow the results to the total tax line",
+    );
     const marks = await panel.findElements(By.css("mark"));
     expect(await Promise.all(marks.map((mark) => mark.getText()))).toEqual(["Total Tax"]);
     expect(await driver.findElement(By.css(".results-toolbar .field-count")).getText()).toMatch(
