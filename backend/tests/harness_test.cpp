@@ -11,28 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::read_file;
+using testing::run_harness;
 using testing::scratch_folder;
 using testing::write_file;
-
-struct harness_run {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs the harness at `program` with `request` on its standard input.
-harness_run run_harness(const std::string& program, const std::string& request) {
-  const scratch_folder io;
-  write_file(io / "request.json", request);
-  const std::string command = "'" + program + "' < '" + (io / "request.json") + "' > '" +
-                              (io / "out") + "' 2> '" + (io / "err") + "'";
-  const int status = std::system(command.c_str());
-  harness_run run;
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = read_file(io / "out");
-  run.err = read_file(io / "err");
-  return run;
-}
 
 // A request for `command` with the argument object `args`.
 nlohmann::json request_of(const std::string& command, const nlohmann::json& args) {

@@ -2,6 +2,7 @@
 #include "test_support.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,9 +223,13 @@ TEST_F(run_solver_test, links_in_the_work_folder_are_not_followed) {
   fs::create_directory(work);
   ::chmod(work.c_str(), 0700);
   write_file(scratch / "elsewhere.txt", "not ours to change");
+  // A link where the input goes, as a run that was killed while it showed the OpenTaxSolver
+  // folder could leave one: it is removed, not written through.
   fs::create_symlink(scratch / "elsewhere.txt", work + "/US_1040_2025.txt");
-  EXPECT_FAILS_WITH(run("exit 0\n"), "Could not write solver input " + work +
-                                         "/US_1040_2025.txt: is a symbolic link");
+  const auto ran = run("results own\n");
+  ASSERT_SUCCEEDS(ran);
+  EXPECT_EQ(ran->output_text, "own");
+  EXPECT_EQ(read_file(work + "/US_1040_2025.txt"), "results own\n");
   // The solver leaves a link where its results should be.
   write_file(ots + "/bin/linker",
              "#!/bin/sh\nrm -f linked_out.txt\nln -s ../../elsewhere.txt linked_out.txt\n", 0755);
@@ -232,6 +237,62 @@ TEST_F(run_solver_test, links_in_the_work_folder_are_not_followed) {
                     "Solver ran but output could not be read from " + work +
                         "/linked_out.txt: is a symbolic link");
   EXPECT_EQ(read_file(scratch / "elsewhere.txt"), "not ours to change");
+}
+
+TEST_F(run_solver_test, names_in_a_return_are_found_from_the_opentaxsolver_folder) {
+  write_file(ots + "/tax_form_files/US_1040/fed_out.txt", "federal results\n");
+  write_file(ots + "/fed.csv", "a spreadsheet\n");
+  const auto ran = run("cat tax_form_files/US_1040/fed_out.txt\ncat fed.csv\ncat absent.txt\n"
+                       "results done\n");
+  ASSERT_SUCCEEDS(ran);
+  EXPECT_EQ(ran->stdout_text, "federal results\na spreadsheet\ncannot open absent.txt\n");
+  EXPECT_EQ(ran->output_path, work + "/US_1040_2025_out.txt");
+  EXPECT_EQ(ran->output_text, "done");
+  // Between runs the work folder holds only its own files.
+  EXPECT_EQ(testing::list_folder(work),
+            (std::vector<std::string>{"US_1040_2025.txt", "US_1040_2025_out.txt"}));
+}
+
+TEST_F(run_solver_test, the_input_and_results_and_the_work_folders_own_files_come_first) {
+  fs::create_directory(work);
+  ::chmod(work.c_str(), 0700);
+  write_file(work + "/earlier_out.txt", "from an earlier run\n");
+  write_file(ots + "/earlier_out.txt", "in the folder\n");
+  write_file(ots + "/US_1040_2025.txt", "not the input\n");
+  write_file(ots + "/US_1040_2025_out.txt", "not the results\n");
+  const auto ran = run("cat earlier_out.txt\ncat US_1040_2025_out.txt\n");
+  ASSERT_SUCCEEDS(ran);
+  EXPECT_EQ(ran->stdout_text, "from an earlier run\ncannot open US_1040_2025_out.txt\n");
+  EXPECT_EQ(ran->output_path, std::nullopt);
+  EXPECT_EQ(read_file(ots + "/US_1040_2025_out.txt"), "not the results\n");
+}
+
+TEST_F(run_solver_test, an_opentaxsolver_folder_that_cannot_be_listed_stops_the_run) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "the system lets root list any folder";
+  }
+  ::chmod(ots.c_str(), 0311);
+  EXPECT_FAILS_WITH(run("results x\n"), "Could not list OpenTaxSolver folder " + ots +
+                                            ": Permission denied (os error 13)");
+}
+
+TEST_F(run_solver_test, a_failure_to_link_the_folder_stops_the_run_before_the_input_is_written) {
+  // The folder lies so deep that a link to one of its entries would be longer than the system
+  // allows, while the solver's own path is not.
+  std::string deep = scratch / "deep";
+  while (deep.size() < 3850) {
+    deep += "/" + std::string(200, 'd');
+  }
+  testing::install_helper("scripted_solver", deep + "/bin/linux/" + solver);
+  {
+    // Too long a path to name from here.
+    const testing::scoped_cwd in_deep(deep);
+    std::ofstream(std::string(250, 'n')) << "an entry";
+  }
+  EXPECT_FAILS_WITH(run_solver(app, deep, solver, "r.txt", "results x\n"),
+                    "Could not link OpenTaxSolver folder into work directory " + work +
+                        ": File name too long (os error 36)");
+  EXPECT_TRUE(testing::list_folder(work).empty());
 }
 
 TEST_F(run_solver_test, an_empty_input_is_written_and_run) {
@@ -249,9 +310,10 @@ TEST_F(run_solver_test, a_solver_that_cannot_start_is_an_error) {
 
 TEST_F(run_solver_test, a_relative_folder_setting_stays_relative) {
   const testing::scoped_cwd in_scratch(scratch.path());
-  const auto ran = run_solver(app, "ots", solver, "r.txt", "report\n");
+  write_file(ots + "/fed_out.txt", "federal\n");
+  const auto ran = run_solver(app, "ots", solver, "r.txt", "report\ncat fed_out.txt\n");
   ASSERT_SUCCEEDS(ran);
-  EXPECT_EQ(ran->stdout_text, "argc=2\narg=r.txt\ncwd=" + work + "\n");
+  EXPECT_EQ(ran->stdout_text, "argc=2\narg=r.txt\ncwd=" + work + "\nfederal\n");
   ::chmod((ots + "/bin/linux/" + solver).c_str(), 0644);
   EXPECT_FAILS_WITH(run_solver(app, "ots", solver, "r.txt", ""),
                     "Could not run solver ots/bin/linux/" + solver +

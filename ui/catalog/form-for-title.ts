@@ -28,6 +28,8 @@ const TITLE_RULES: readonly [RegExp, string | null][] = [
   [/\bOregon\b|\bOR-40\b/i, "or-40"],
   [/\b(PA|Pennsylvania)\b.*\b40\b/i, "pa-40"],
   [/\b(VA|Virginia)\b.*\b760\b/i, "va-760"],
+  [/\b(AZ|Arizona)\b.*\b140\b/i, "az-140"],
+  [/\b(MI|Michigan)\b.*\b1040\b/i, "mi-1040"],
   [/\b(US|Federal|Fed)\b.*\b1040\b/i, "us-1040"],
 ];
 

@@ -34,7 +34,7 @@ function ActiveView({ model }: { model: WorkspaceModel }) {
     case "raw":
       return <RawView text={model.templateText} onChange={model.setTemplateText} />;
     case "results":
-      return <ResultsView result={model.lastResult} />;
+      return <ResultsView result={model.lastResult} formId={model.form.id} />;
   }
 }
 

@@ -14,6 +14,7 @@
 //   leave-holder NAME             start a process that keeps stdout and stderr open for a minute
 //                                 and write that process's id into the file NAME
 //   sigpipe                       print "sigpipe default" or "sigpipe ignored"
+//   cat NAME                      print the content of the file NAME, or "cannot open NAME"
 //   exit N                        end with status N
 // Other lines are ignored. Without "exit" it ends with status 0.
 
@@ -131,6 +132,13 @@ int main(int argc, char** argv) {
       struct sigaction action {};
       ::sigaction(SIGPIPE, nullptr, &action);
       std::printf("sigpipe %s\n", action.sa_handler == SIG_IGN ? "ignored" : "default");
+    } else if (verb == "cat") {
+      std::ifstream named(rest, std::ios::binary);
+      if (named) {
+        std::cout << named.rdbuf() << std::flush;
+      } else {
+        std::printf("cannot open %s\n", rest.c_str());
+      }
     } else if (verb == "exit") {
       std::fflush(nullptr);
       std::exit(std::atoi(rest.c_str()));

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -99,6 +100,19 @@ std::vector<std::string> list_folder(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+harness_run run_harness(const std::string& program, const std::string& request) {
+  const scratch_folder io;
+  write_file(io / "request.json", request);
+  const std::string command = "'" + program + "' < '" + (io / "request.json") + "' > '" +
+                              (io / "out") + "' 2> '" + (io / "err") + "'";
+  const int status = std::system(command.c_str());
+  harness_run run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = read_file(io / "out");
+  run.err = read_file(io / "err");
+  return run;
 }
 
 int pid_from_file(const std::string& path) {

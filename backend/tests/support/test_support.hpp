@@ -100,6 +100,17 @@ bool ends_within(int pid, std::chrono::milliseconds patience);
 // Copies the helper program `name` (built beside the tests) to `destination` as an executable.
 void install_helper(std::string_view name, const std::string& destination);
 
+// What one run of the request harness printed, and its exit code.
+struct harness_run {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the harness at `program` with `request` on its standard input, in this process's
+// environment.
+harness_run run_harness(const std::string& program, const std::string& request);
+
 // The dispatcher's answer to one request.
 struct dispatched {
   bool handled = false;
