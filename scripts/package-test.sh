@@ -25,6 +25,8 @@ deb_cache="$cache_dir/debs"
 version="$(dpkg-deb -f "$deb" Version)"
 
 bash "$repo_dir/scripts/setup-system.sh" debootstrap
+# run_dir, wait_for, start_xvfb, session_fail and session_cleanup come from here.
+# shellcheck source=scripts/lib/virtual-session.sh
 source "$repo_dir/scripts/lib/virtual-session.sh" package-test
 
 # Mount points under a folder, deepest first.
@@ -35,9 +37,9 @@ mounts_under() {
 # Removes a folder that a root was built in, after unmounting whatever is still mounted there;
 # refuses while anything stays mounted, so a bind mount can never lead rm into the host.
 remove_root_folder() {
-  local mount_point pass
+  local mount_point
   # A mount may show twice where the host's mounts propagate; a second pass finds what is left.
-  for pass in 1 2 3; do
+  for _ in 1 2 3; do
     for mount_point in $(mounts_under "$1"); do
       umount -l "$mount_point" 2>/dev/null || true
     done
@@ -60,13 +62,12 @@ processes_in_root() {
 
 stop_processes_in_root() {
   local pids
-  pids="$(processes_in_root)"
-  [ -n "$pids" ] || return 0
-  # shellcheck disable=SC2086
-  kill $pids 2>/dev/null
+  mapfile -t pids < <(processes_in_root)
+  [ ${#pids[@]} -gt 0 ] || return 0
+  kill "${pids[@]}" 2>/dev/null
   wait_for '[ -z "$(processes_in_root)" ]' 100 && return 0
-  # shellcheck disable=SC2086
-  kill -9 $(processes_in_root) 2>/dev/null
+  mapfile -t pids < <(processes_in_root)
+  kill -9 "${pids[@]}" 2>/dev/null
   wait_for '[ -z "$(processes_in_root)" ]' 50
 }
 
@@ -138,7 +139,7 @@ mount -t tmpfs tmpfs "$root/run"
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 
-mkdir -p -m 700 "$root/home/desktop"
+install -d -m 700 "$root/home/desktop"
 
 step "Installing $(basename "$deb") with apt"
 mkdir -p "$deb_cache"
@@ -200,7 +201,13 @@ EOF
 
 step "Starting the installed program under Xvfb"
 start_xvfb
-as_user DISPLAY="$DISPLAY" quillix >"$run_dir/quillix.log" 2>&1 &
+# Started as the desktop entry starts it, given a return file for its %f.
+printf 'Title: Package test\nL1a 10 ;\n' >"$root/home/desktop/return.txt"
+entry_command="$(sed -n 's/^Exec=//p' "$root/usr/share/applications/com.quillix.desktop.desktop")"
+entry_command="${entry_command/\%f//home/desktop/return.txt}"
+echo "running the desktop entry's command: $entry_command"
+# shellcheck disable=SC2086 # split into words as a launcher splits the entry's command
+as_user DISPLAY="$DISPLAY" $entry_command >"$run_dir/quillix.log" 2>&1 &
 quillix_pid=$!
 running() { kill -0 "$quillix_pid" 2>/dev/null; }
 # Waits up to $1 seconds for command $2 to succeed, however long each try takes.
@@ -246,8 +253,9 @@ named="$(grep -i quillix "$run_dir/purged" || true)"
 # Of the package's own list, only folders that other packages own too may stay.
 while read -r path; do
   [ -e "$root$path" ] || [ -L "$root$path" ] || continue
-  [ -d "$root$path" ] && in_root dpkg-query -S "$path" >/dev/null 2>&1 ||
+  if [ ! -d "$root$path" ] || ! in_root dpkg-query -S "$path" >/dev/null 2>&1; then
     session_fail "purging left $path behind"
+  fi
 done <"$run_dir/owned"
 echo "purged: $(LC_ALL=C comm -23 "$run_dir/installed" "$run_dir/purged" | wc -l) paths removed, none left behind"
 echo "package test passed"

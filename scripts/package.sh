@@ -33,16 +33,19 @@ rm -f "$deb"
 [ -f "$deb" ] || { echo "package: CPack wrote no $deb" >&2; exit 1; }
 
 echo "Checking $deb"
-lintian --fail-on error,warning --display-info "$deb"
+lintian --fail-on error,warning "$deb"
 
 tree="$(mktemp -d "${TMPDIR:-/tmp}/quillix-package.XXXXXX")"
 trap 'rm -rf "$tree"' EXIT
 dpkg-deb -x "$deb" "$tree"
 desktop-file-validate "$tree/usr/share/applications/com.quillix.desktop.desktop"
-appstreamcli validate-tree --no-net --explain "$tree"
-# Each screenshot the metadata names is one of ours.
-for image in $(grep -o '[^/<>]*\.png</image>' "$tree/usr/share/metainfo/com.quillix.desktop.metainfo.xml" | sed 's|</image>||'); do
+appstreamcli validate-tree --strict --no-net --explain "$tree"
+# The metadata shows screenshots, each one of ours.
+images="$(grep -o '[^/<>]*\.png</image>' "$tree/usr/share/metainfo/com.quillix.desktop.metainfo.xml" |
+  sed 's|</image>||')"
+[ -n "$images" ] || { echo "package: the AppStream metadata names no screenshot" >&2; exit 1; }
+while read -r image; do
   [ -f "docs/screenshots/$image" ] || { echo "package: no docs/screenshots/$image" >&2; exit 1; }
-done
+done <<<"$images"
 
 echo "Built $deb ($(du -k "$deb" | cut -f1) KiB; $(dpkg-deb -f "$deb" Installed-Size) KiB installed)"
