@@ -9,7 +9,8 @@
 #
 # The clean root is unpacked from a debootstrap'ed base kept as a tarball in .cache/package-test/;
 # the Debian packages that apt fetched are kept there too, so later runs download only what is new.
-# QUILLIX_DEBIAN_MIRROR and QUILLIX_DEBIAN_SECURITY_MIRROR name other mirrors.
+# Remove .cache/package-test/ to start from a new base. QUILLIX_DEBIAN_MIRROR and
+# QUILLIX_DEBIAN_SECURITY_MIRROR name other mirrors.
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 deb="${1:-$repo_dir/packages/quillix_$(dpkg-parsechangelog -l "$repo_dir/packaging/changelog" -S Version)_amd64.deb}"
@@ -136,6 +137,7 @@ mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs tmpfs "$root/dev/shm"
 mount -t tmpfs tmpfs "$root/run"
 # The host's X sockets: the web process's sandbox reaches the display only through the socket file.
+[ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 
