@@ -109,6 +109,7 @@ if [ ! -f "$base_tar" ]; then
     tail -n 30 "$run_dir/debootstrap.log" >&2
     session_fail "debootstrap failed"
   fi
+  rm -f "$staging/root"/var/cache/apt/archives/*.deb
   tar --numeric-owner -C "$staging/root" -czf "$staging/base.tar.gz" .
   mv "$staging/base.tar.gz" "$base_tar"
   remove_root_folder "$staging"
