@@ -226,7 +226,8 @@ program_fail() {
   session_fail "$@"
 }
 # Waits stop early when the program has ended.
-visible_window() { xdotool search --onlyvisible --name '^Quillix$' | head -n 1; }
+# The title is "Quillix", after the open file's name once there is one, "*" first when edited.
+visible_window() { xdotool search --onlyvisible --name '^\*?(.+ — )?Quillix$' | head -n 1; }
 wait_seconds 120 '[ -n "$(visible_window)" ] || ! running' || true
 running || program_fail "the program ended before its window opened"
 window="$(visible_window)"
