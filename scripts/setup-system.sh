@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Quillix need, only when some are missing.
+# Arguments name further packages that one script needs (the packaging tools, for instance).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   nodejs npm
   webkit2gtk-driver xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core openbox
+  "$@"
 )
 
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test suite: format, UI unit tests, C++ tests (plain and under
-# AddressSanitizer/UndefinedBehaviorSanitizer), a short fuzzing run, and the real-window tests
-# under Xvfb.
+# AddressSanitizer/UndefinedBehaviorSanitizer), a short fuzzing run, the real-window tests under
+# Xvfb, and the Debian package: built, checked, and installed into a clean Debian 12 root.
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo_dir"
@@ -37,3 +37,9 @@ bash scripts/fuzz.sh --seconds 60
 
 step "Real-window tests"
 bash scripts/e2e.sh build-test
+
+step "Debian package: build, then lintian, desktop-file-validate and appstreamcli"
+bash scripts/package.sh
+
+step "Debian package: install, start and purge in a clean Debian 12 root"
+bash scripts/package-test.sh
