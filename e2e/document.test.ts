@@ -6,10 +6,11 @@ import { join } from "node:path";
 import { By, Key, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { e2eEnvironment, restartApp, settleMs, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, restartApp, settleMs, startApp, startFreshApp, stopApp } from "./harness";
 import {
   answerQuestion,
   chooseForm,
+  loadedNotice,
   openTab,
   rawText,
   sidebarBox,
@@ -171,6 +172,24 @@ describe("the return as a document", () => {
       expect(await rawText(app())).toBe(before);
     },
   );
+});
+
+describe("a return named on the command line", () => {
+  afterAll(async () => {
+    if (driver !== null) await stopApp(driver).catch(() => undefined);
+    driver = null;
+  });
+
+  it("opens as the document: quillix PATH", async () => {
+    const path = join(env.scratchDir, "given.txt");
+    writeFileSync(path, "Title:  Oregon Form OR-40 Full-Year Resident - 2025\nL1 5 ;\n");
+    driver = await startApp(env, [path]);
+    await waitForBanner(app(), loadedNotice(path));
+    await expectTitle("given.txt \u2014 Quillix");
+    expect(await (await sidebarBox(app(), "Form")).getAttribute("value")).toBe("or-40");
+    expect(await (await sidebarBox(app(), "Save path")).getAttribute("value")).toBe(path);
+    expect(await rawText(app())).toBe(readFileSync(path, "utf8"));
+  });
 });
 
 describe("closing the window", () => {

@@ -54,10 +54,13 @@ export async function withTimeout<T>(promise: Promise<T>, ms: number, what: stri
 }
 
 /** Starts the program in a new session and waits until its page has loaded. */
-export async function startApp(env: E2eEnvironment = e2eEnvironment()): Promise<WebDriver> {
+export async function startApp(
+  env: E2eEnvironment = e2eEnvironment(),
+  programArgs: readonly string[] = [],
+): Promise<WebDriver> {
   const capabilities = new Capabilities({
     browserName: "Quillix",
-    "webkitgtk:browserOptions": { binary: env.program, args: ["--automation"] },
+    "webkitgtk:browserOptions": { binary: env.program, args: ["--automation", ...programArgs] },
   });
   const driver = await withTimeout(
     new Builder().usingServer(env.driverUrl).withCapabilities(capabilities).build(),

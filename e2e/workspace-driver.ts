@@ -108,9 +108,13 @@ export async function loadFile(
 ): Promise<void> {
   await enterPath(driver, "Load path", path, entry);
   await (await sidebarButton(driver, "Load file")).click();
-  // The notice may go on to say that the file's title chose another form.
+  await waitForBanner(driver, loadedNotice(path));
+}
+
+/** The notice after a file loads, which may go on to say that its title chose another form. */
+export function loadedNotice(path: string): RegExp {
   const escaped = path.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
-  await waitForBanner(driver, new RegExp(`^Loaded ${escaped}\\.( Its title names .*)?$`));
+  return new RegExp(`^Loaded ${escaped}\\.( Its title names .*)?$`);
 }
 
 /** Saves the text through the sidebar and waits for its notice. */

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace quillix {
 namespace {
@@ -48,12 +49,13 @@ shell::ShellConfig application_config(const AppHandle& app) {
 
 } // namespace
 
-void run_application() {
+void run_application(std::optional<std::string> start_file) {
   // A file or pipe whose reader went away must fail one command, not end the program.
   ignore_broken_pipes();
   // Commands find the shipped OpenTaxSolver folder beside the program file.
   static const ProgramFolderApp app;
-  const shell::ShellConfig config = application_config(app);
+  shell::ShellConfig config = application_config(app);
+  config.start_file = std::move(start_file);
   const auto ran = shell::run_shell(config);
   if (!ran) {
     std::fprintf(stderr, "error while running Quillix: %s\n", ran.error().c_str());

@@ -6,8 +6,12 @@
 #endif
 
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,11 +43,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error->message.c_str());
     return 2;
   }
-  // A file named on the command line is not opened yet: the window starts as it always does.
+  const auto& run = std::get<quillix::RunWindow>(decision);
 #ifdef QUILLIX_AUTOMATION
-  if (std::get<quillix::RunWindow>(decision).automation) {
+  if (run.automation) {
     quillix::shell::request_automation();
   }
 #endif
-  quillix::run_application();
+  // The page takes only whole paths: a file named from a shell is found from its folder.
+  std::optional<std::string> file;
+  if (run.file) {
+    std::error_code error;
+    const auto whole = std::filesystem::absolute(*run.file, error);
+    file = error ? *run.file : whole.string();
+  }
+  quillix::run_application(std::move(file));
 }

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 
 import type { SolverRunResult } from "../bridge";
 import { PREFERENCES_KEY } from "../storage";
@@ -38,7 +38,8 @@ function solverResult(overrides: Partial<SolverRunResult> = {}): SolverRunResult
   };
 }
 
-afterEach(() => {
+// Before each test rather than after: the previous workspace may still mark while it unmounts.
+beforeEach(() => {
   performance.clearMarks();
 });
 
