@@ -9,5 +9,5 @@ export type {
 export type { RunSolverArgs } from "./commands";
 export { findFormFiles, readTemplate, readTextFile, runSolver, writeTextFile } from "./commands";
 export { failureText } from "./failure-text";
-export type { WindowStart } from "./window";
-export { chooseFile, closeWindow, fileExists, showDocument, windowStart } from "./window";
+export type { FileStatus, WindowStart } from "./window";
+export { chooseFile, closeWindow, fileStatus, showDocument, windowStart } from "./window";

@@ -1,6 +1,7 @@
 import {
   boolean,
   nullable,
+  number,
   object,
   string,
   type Describe,
@@ -29,7 +30,16 @@ const WindowStartShape: Describe<WindowStart> = object({
   shippedFolder: string(),
 });
 const ChosenShape: Describe<{ path: string | null }> = object({ path: nullable(string()) });
-const ExistsShape: Describe<{ exists: boolean }> = object({ exists: boolean() });
+/** Whether a file exists, and when it was last modified (milliseconds since the epoch). */
+export interface FileStatus {
+  exists: boolean;
+  modified: number | null;
+}
+
+const FileStatusShape: Describe<FileStatus> = object({
+  exists: boolean(),
+  modified: nullable(number()),
+});
 // An empty answer: object() with no members refuses any member.
 const EmptyShape: Struct<object> = object({});
 
@@ -58,7 +68,7 @@ export async function closeWindow(): Promise<void> {
   checkedEmpty(await callCommand("close_window", {}));
 }
 
-/** Whether anything exists at `path`. */
-export async function fileExists(path: string): Promise<boolean> {
-  return checked(await callCommand("file_exists", { path }), ExistsShape).exists;
+/** Whether anything exists at `path`, and since when. */
+export async function fileStatus(path: string): Promise<FileStatus> {
+  return checked(await callCommand("file_exists", { path }), FileStatusShape);
 }

@@ -101,10 +101,13 @@ export function ResultsView({
   result,
   formId = "",
   outOfDate = false,
+  keptAt = null,
 }: {
   result: SolverRunResult | null;
   formId?: string;
   outOfDate?: boolean;
+  /** Where the results were kept beside the return, if they were. */
+  keptAt?: string | null;
 }) {
   if (result === null) {
     return (
@@ -133,6 +136,7 @@ export function ResultsView({
           <dd>{outputPathWording(result.output_path)}</dd>
         </div>
       </dl>
+      {keptAt !== null && <p className="results-kept">Also kept beside the return as {keptAt}</p>}
       {summary.length > 0 && <Summary rows={summary} />}
       {result.output_text !== null && result.output_text !== "" ? (
         <ResultsText text={result.output_text} />

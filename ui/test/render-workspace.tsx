@@ -24,6 +24,14 @@ export const WINDOW_START = {
   shippedFolder: "/opt/quillix/ots",
 };
 
+/** The folder's answer for every form: its template and solver are there. */
+export const FORM_FILES_FOUND = {
+  template_path: "/opt/quillix/ots/tax_form_files/form.txt",
+  template_found: true,
+  solver_path: "/opt/quillix/ots/bin/solver",
+  solver_found: true,
+};
+
 /** Renders the workspace on a memory store with a fake bridge whose start-up load succeeds. */
 export async function renderWorkspace(
   options: {
@@ -36,6 +44,7 @@ export async function renderWorkspace(
   // The window's own answers; a test's own preparation may replace them.
   bridge.answer("window_start", WINDOW_START);
   bridge.answer("show_document", {});
+  bridge.answer("find_form_files", FORM_FILES_FOUND);
   if (options.prepare) {
     options.prepare(bridge);
   } else {

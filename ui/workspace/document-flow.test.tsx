@@ -33,7 +33,7 @@ async function edit(user: Awaited<ReturnType<typeof renderWorkspace>>["user"]) {
 describe("the open document", () => {
   it("shows its name and its unsaved changes in the window title", async () => {
     const { bridge, user } = await renderWorkspace();
-    bridge.answer("file_exists", { exists: false });
+    bridge.answer("file_exists", { exists: false, modified: null });
     bridge.answer("write_text_file", { path: "/home/ann/r.txt" });
     await waitFor(() => expect(shownTitle(bridge)).toEqual({ title: "Quillix", unsaved: false }));
     await edit(user);
@@ -79,7 +79,7 @@ describe("the open document", () => {
   it("loads after Discard, and saves first after Save", async () => {
     const { bridge, user } = await renderWorkspace();
     bridge.answer("read_text_file", { content: OREGON_RETURN });
-    bridge.answer("file_exists", { exists: false });
+    bridge.answer("file_exists", { exists: false, modified: null });
     bridge.answer("write_text_file", { path: "/home/ann/mine.txt" });
     await user.type(box("Load path"), "/home/ann/or.txt");
     await edit(user);
@@ -101,7 +101,7 @@ describe("the open document", () => {
 
   it("asks before a save replaces another existing file, and Cancel writes nothing", async () => {
     const { bridge, user } = await renderWorkspace();
-    bridge.answer("file_exists", { exists: true });
+    bridge.answer("file_exists", { exists: true, modified: 1765000000000 });
     bridge.answer("write_text_file", { path: "/home/ann/old.txt" });
     await user.type(box("Save path"), "/home/ann/old.txt");
     await user.click(button("Save file"));
@@ -196,7 +196,7 @@ describe("choosers and keys", () => {
   it("saves with Ctrl+S, through the chooser when there is no save path", async () => {
     const { bridge, user } = await renderWorkspace();
     bridge.answer("choose_file", { path: "/home/ann/new.txt" });
-    bridge.answer("file_exists", { exists: false });
+    bridge.answer("file_exists", { exists: false, modified: null });
     bridge.answer("write_text_file", { path: "/home/ann/new.txt" });
     await user.keyboard("{Control>}s{/Control}");
     await screen.findByText("Saved /home/ann/new.txt.");

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { documentName, fileName, windowTitle } from "./document";
+import { documentName, fileName, resultsPathFor, returnPathFor, windowTitle } from "./document";
 import { isInside, userPath } from "./user-path";
 
 describe("windowTitle", () => {
@@ -55,5 +55,21 @@ describe("userPath", () => {
     expect(isInside("/opt/q/ots/tax_form_files/a.txt", "/opt/q/ots")).toBe(true);
     expect(isInside("/opt/q/ots2/a.txt", "/opt/q/ots")).toBe(false);
     expect(isInside("/a.txt", "")).toBe(false);
+  });
+});
+
+describe("results kept beside a return", () => {
+  it.each([
+    ["/home/ann/taxes/US_1040_example.txt", "/home/ann/taxes/US_1040_example_out.txt"],
+    ["/home/ann/fed.2025.txt", "/home/ann/fed.2025_out.txt"],
+    ["/home/ann/return", "/home/ann/return_out.txt"],
+    ["/home/ann/.hidden", "/home/ann/.hidden_out.txt"],
+  ])("keeps %j's results as %j", (path, results) => {
+    expect(resultsPathFor(path)).toBe(results);
+  });
+
+  it("finds the return of a results file", () => {
+    expect(returnPathFor("/a/fed_out.txt")).toBe("/a/fed.txt");
+    expect(returnPathFor("/a/fed.txt")).toBeNull();
   });
 });

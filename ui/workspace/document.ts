@@ -16,3 +16,19 @@ export function windowTitle(documentPath: string | null, unsaved: boolean): stri
 export function documentName(documentPath: string | null): string {
   return documentPath === null ? "this return" : fileName(documentPath);
 }
+
+/** Where a run's results are kept beside the return at `path`: its name up to the last dot,
+ * then "_out.txt", as the release's own tools name them. */
+export function resultsPathFor(path: string): string {
+  const name = fileName(path);
+  const dot = name.lastIndexOf(".");
+  const stem = dot > 0 ? name.slice(0, dot) : name;
+  return path.slice(0, path.length - name.length) + `${stem}_out.txt`;
+}
+
+/** The return whose results file `resultsPath` is, by the same naming. */
+export function returnPathFor(resultsPath: string): string | null {
+  return resultsPath.endsWith("_out.txt")
+    ? `${resultsPath.slice(0, -"_out.txt".length)}.txt`
+    : null;
+}

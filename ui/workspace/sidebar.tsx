@@ -1,5 +1,6 @@
 import {
   Calculator,
+  ExternalLink,
   FileInput,
   FileOutput,
   FolderOpen,
@@ -10,10 +11,13 @@ import {
 } from "lucide-react";
 import { useId, useState, type ReactNode } from "react";
 
-import { formsInCategory, type FormCategory } from "../catalog";
+import { FORM_CATALOG, formsInCategory, type FormCategory, type FormDefinition } from "../catalog";
 import type { WorkspaceModel } from "./use-workspace";
 
 const CATEGORIES: readonly FormCategory[] = ["Federal", "State"];
+
+/** Where OpenTaxSolver itself comes from; the bundled copy's stand-in computes no tax. */
+const OPENTAXSOLVER_HOME = "https://opentaxsolver.sourceforge.net/";
 
 interface TextBoxProps {
   label: string;
@@ -24,10 +28,13 @@ interface TextBoxProps {
   beside?: ReactNode;
   onBlur?(): void;
   onEnter?(): void;
+  /** Shown under the note, such as a link. */
+  after?: ReactNode;
 }
 
 /** A captioned one-line box of the sidebar, spell checking off. */
-function TextBox({ label, value, onChange, note, beside, onBlur, onEnter }: TextBoxProps) {
+function TextBox(props: TextBoxProps) {
+  const { label, value, onChange, note, beside, onBlur, onEnter, after } = props;
   const id = useId();
   const box = (
     <input
@@ -60,6 +67,7 @@ function TextBox({ label, value, onChange, note, beside, onBlur, onEnter }: Text
           {note}
         </p>
       )}
+      {after}
     </div>
   );
 }
@@ -154,13 +162,67 @@ function FolderBox({ model }: { model: WorkspaceModel }) {
       onBlur={commit}
       onEnter={commit}
       note="Use __bundled__ for the bundled OpenTaxSolver copy."
+      after={
+        <a
+          className="field-stack__link"
+          href={OPENTAXSOLVER_HOME}
+          target="_blank"
+          rel="noopener noreferrer"
+        >
+          Get OpenTaxSolver
+          <ExternalLink size={13} strokeWidth={2} aria-hidden="true" />
+        </a>
+      }
     />
+  );
+}
+
+/** The Form list; forms the chosen folder lacks are marked and cannot be chosen. */
+function FormList({ model }: { model: WorkspaceModel }) {
+  const id = useId();
+  const missing = (form: FormDefinition) => {
+    const found = model.availability?.get(form.id);
+    return found !== undefined && !found.available && form.id !== model.form.id ? found : null;
+  };
+  const unavailable = FORM_CATALOG.filter((form) => missing(form) !== null);
+  return (
+    <div className="field-stack">
+      <label htmlFor={id}>Form</label>
+      <select
+        id={id}
+        value={model.form.id}
+        aria-describedby={unavailable.length > 0 ? `${id}-note` : undefined}
+        onChange={(event) => model.selectForm(event.target.value)}
+      >
+        {CATEGORIES.map((category) => (
+          <optgroup key={category} label={category}>
+            {formsInCategory(category).map((form) => {
+              const reason = missing(form)?.reason;
+              return (
+                <option
+                  key={form.id}
+                  value={form.id}
+                  disabled={reason !== undefined}
+                  title={reason}
+                >
+                  {reason === undefined ? form.title : `${form.title} (not in this folder)`}
+                </option>
+              );
+            })}
+          </optgroup>
+        ))}
+      </select>
+      {unavailable.length > 0 && (
+        <p id={`${id}-note`} className="field-stack__note">
+          Not in this OpenTaxSolver folder: {unavailable.map((form) => form.title).join(", ")}.
+        </p>
+      )}
+    </div>
   );
 }
 
 /** Settings, file actions and the solver action. */
 export function Sidebar({ model }: { model: WorkspaceModel }) {
-  const formId = useId();
   const { busy } = model;
   return (
     <aside className="sidebar">
@@ -174,24 +236,7 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
 
       <FolderBox model={model} />
 
-      <div className="field-stack">
-        <label htmlFor={formId}>Form</label>
-        <select
-          id={formId}
-          value={model.form.id}
-          onChange={(event) => model.selectForm(event.target.value)}
-        >
-          {CATEGORIES.map((category) => (
-            <optgroup key={category} label={category}>
-              {formsInCategory(category).map((form) => (
-                <option key={form.id} value={form.id}>
-                  {form.title}
-                </option>
-              ))}
-            </optgroup>
-          ))}
-        </select>
-      </div>
+      <FormList model={model} />
 
       <ActionButton
         icon={RefreshCw}

@@ -4,7 +4,8 @@ import {
   chooseFile,
   closeWindow,
   failureText,
-  fileExists,
+  fileStatus,
+  findFormFiles,
   readTemplate,
   readTextFile,
   runSolver,
@@ -13,9 +14,23 @@ import {
   writeTextFile,
   type SolverRunResult,
 } from "../bridge";
-import { findForm, formForTitle, type FormDefinition } from "../catalog";
+import {
+  catalogAvailability,
+  findForm,
+  formForTitle,
+  type FormAvailability,
+  type FormDefinition,
+} from "../catalog";
+import { isStandInRun, outcomeBanner } from "../results/outcome-banner";
 import { formSchema } from "../template";
-import { loadPreferences, savePreferences, startValues, type KeyValueStore } from "../storage";
+import {
+  loadFederalResults,
+  loadPreferences,
+  saveFederalResults,
+  savePreferences,
+  startValues,
+  type KeyValueStore,
+} from "../storage";
 import {
   loadAnswers,
   saveAnswers,
@@ -23,7 +38,8 @@ import {
   type AnswerValue,
   type WizardAnswers,
 } from "../wizard";
-import { documentName, fileName, windowTitle } from "./document";
+import { documentName, fileName, resultsPathFor, windowTitle } from "./document";
+import { federalResultsWarning, returnNamesFolder } from "./federal-check";
 import type { TextEdit } from "./text-edit";
 import { useQuestion } from "./use-question";
 import { isInside, userPath } from "./user-path";
@@ -31,7 +47,7 @@ import {
   fileLoadedNotice,
   fileSavedNotice,
   formSwitchedNotice,
-  solverBanner,
+  resultsNotKeptWarning,
   templateLoadedNotice,
   type TabId,
 } from "./workspace-text";
@@ -64,8 +80,15 @@ export function useWorkspace(store: KeyValueStore) {
   // Commands may overlap (the Form list stays usable during one), so busy counts them.
   const [outstanding, setOutstanding] = useState(0);
   const [error, setError] = useState("");
+  const [warning, setWarning] = useState("");
   const [notice, setNotice] = useState("");
   const [lastResult, setLastResult] = useState<SolverRunResult | null>(null);
+  // The text and form the last result was computed from, and where its results were kept.
+  const [resultText, setResultText] = useState<string | null>(null);
+  const [resultFormId, setResultFormId] = useState("");
+  const [keptResults, setKeptResults] = useState<string | null>(null);
+  const [federalResults, setFederalResults] = useState(() => loadFederalResults(store));
+  const [availability, setAvailability] = useState<Map<string, FormAvailability> | null>(null);
   const [home, setHome] = useState("");
   const [shippedFolder, setShippedFolder] = useState("");
   const { question, ask, answer } = useQuestion();
@@ -113,6 +136,21 @@ export function useWorkspace(store: KeyValueStore) {
   }, [store, answers]);
 
   useEffect(() => {
+    if (federalResults !== null) saveFederalResults(store, federalResults);
+  }, [store, federalResults]);
+
+  // Which forms the chosen folder holds, so the Form list can mark the others before a choice.
+  useEffect(() => {
+    let current = true;
+    void catalogAvailability(otsRoot, findFormFiles).then((found) => {
+      if (current) setAvailability(found);
+    });
+    return () => {
+      current = false;
+    };
+  }, [otsRoot]);
+
+  useEffect(() => {
     if (textLoads > 0 && !readyMarked.current) {
       readyMarked.current = true;
       performance.mark(READY_MARK);
@@ -129,6 +167,7 @@ export function useWorkspace(store: KeyValueStore) {
   function begin(): void {
     setOutstanding((count) => count + 1);
     setError("");
+    setWarning("");
     setNotice("");
   }
 
@@ -149,6 +188,8 @@ export function useWorkspace(store: KeyValueStore) {
     setTemplateText(content);
     setSavedText(content);
     setLastResult(null);
+    setResultText(null);
+    setKeptResults(null);
     setTextLoads((count) => count + 1);
   }
 
@@ -221,7 +262,7 @@ export function useWorkspace(store: KeyValueStore) {
 
   async function exists(path: string): Promise<boolean> {
     try {
-      return await fileExists(path);
+      return (await fileStatus(path)).exists;
     } catch {
       return false;
     }
@@ -291,20 +332,70 @@ export function useWorkspace(store: KeyValueStore) {
     await busyWhile(saveDocument);
   }
 
+  /** Why the federal results the text names will not do, or "" (also when it cannot tell). */
+  async function federalCheck(text: string): Promise<string> {
+    const state = latest.current;
+    try {
+      const folder = returnNamesFolder(state.otsRoot, state.shippedFolder);
+      return await federalResultsWarning(text, schema, folder, state.home, fileStatus);
+    } catch {
+      return "";
+    }
+  }
+
+  /** Keeps a run's results beside the document's file, as the release's tools do; gives where,
+   * or why they could not be kept. */
+  async function keepResults(
+    result: SolverRunResult,
+    documentFile: string,
+  ): Promise<{ kept: string } | { failure: string }> {
+    try {
+      const kept = await writeTextFile(resultsPathFor(documentFile), result.output_text ?? "");
+      return { kept: kept.path };
+    } catch (failure) {
+      return { failure: resultsNotKeptWarning(failureText(failure)) };
+    }
+  }
+
   async function computeTax(): Promise<void> {
     begin();
     setActiveTab("results");
+    const text = templateText;
+    const target = form;
+    const documentFile = documentPath;
     try {
+      const federal = await federalCheck(text);
       const result = await runSolver({
         otsRoot,
-        solverName: form.solverName,
+        solverName: target.solverName,
         inputFileName,
-        content: templateText,
+        content: text,
       });
       setLastResult(result);
-      const banner = solverBanner(result.status_code);
-      setNotice(banner.notice);
-      setError(banner.error);
+      setResultText(text);
+      setResultFormId(target.id);
+      setKeptResults(null);
+      const banner = outcomeBanner(result);
+      if (banner.kind === "error") {
+        setError(banner.text);
+        return;
+      }
+      const warnings = [federal, banner.kind === "warning" ? banner.text : ""];
+      // Only a clean run of a real solver replaces the results kept beside a return, which
+      // other returns may read.
+      if (banner.kind === "notice" && !isStandInRun(result) && result.output_text !== null) {
+        let kept = result.output_path;
+        if (documentFile !== null) {
+          const keeping = await keepResults(result, documentFile);
+          if ("kept" in keeping) setKeptResults(keeping.kept);
+          kept = "kept" in keeping ? keeping.kept : kept;
+          warnings.push("failure" in keeping ? keeping.failure : "");
+        }
+        if (target.id === "us-1040" && kept !== null) setFederalResults(kept);
+      }
+      const warning = warnings.find((text) => text !== "") ?? "";
+      if (warning !== "") setWarning(warning);
+      else setNotice(banner.text);
     } catch (failure) {
       setError(failureText(failure));
     } finally {
@@ -429,8 +520,14 @@ export function useWorkspace(store: KeyValueStore) {
     setSavePath,
     busy,
     error,
+    warning,
     notice,
     lastResult,
+    resultFormId,
+    resultsOutOfDate: lastResult !== null && resultText !== null && resultText !== templateText,
+    keptResults,
+    federalResults,
+    availability,
     question,
     answerQuestion: answer,
     loadBlankTemplate: () => void loadBlankTemplate(form),

@@ -44,11 +44,7 @@ export function fileSavedNotice(path: string): string {
   return `Saved ${path}.`;
 }
 
-/** Banner for a finished solver run: a notice for status 0, an error for anything else. */
-export function solverBanner(statusCode: number | null): { notice: string; error: string } {
-  if (statusCode === 0) {
-    return { notice: "Solver completed.", error: "" };
-  }
-  const code = statusCode === null ? "unknown" : String(statusCode);
-  return { notice: "", error: `Solver exited with status ${code}.` };
+/** Warning when a run's results could not be written beside the return. */
+export function resultsNotKeptWarning(failure: string): string {
+  return `The results could not be kept beside the return: ${failure}`;
 }

@@ -257,7 +257,7 @@ describe("load and save", () => {
 
   it("saves the template text and reports the path the command returns", async () => {
     const { bridge, user } = await renderWorkspace();
-    bridge.answer("file_exists", { exists: false });
+    bridge.answer("file_exists", { exists: false, modified: null });
     bridge.answer("write_text_file", { path: "/home/me/out.txt" });
     await user.type(box("Save path"), "~/out.txt");
     await user.click(button("Save file"));
@@ -270,7 +270,7 @@ describe("load and save", () => {
 
   it("clears an earlier error as soon as the next action starts", async () => {
     const { bridge, user } = await renderWorkspace();
-    bridge.answer("file_exists", { exists: false });
+    bridge.answer("file_exists", { exists: false, modified: null });
     bridge.fail("write_text_file", "Could not write file /ro/x: Read-only file system");
     await user.type(box("Save path"), "/ro/x");
     await user.click(button("Save file"));
@@ -382,7 +382,7 @@ describe("disabled controls", () => {
 
   it("disables the four actions while a command is outstanding but not the form list or tabs", async () => {
     const { bridge, user } = await renderWorkspace();
-    bridge.answer("file_exists", { exists: false });
+    bridge.answer("file_exists", { exists: false, modified: null });
     const save = bridge.hold("write_text_file");
     await user.type(box("Load path"), "/a");
     await user.type(box("Save path"), "/a");

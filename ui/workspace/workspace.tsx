@@ -29,12 +29,20 @@ function ActiveView({ model }: { model: WorkspaceModel }) {
           searchText={model.searchText}
           onSearch={model.setSearchText}
           onEdit={model.editText}
+          federalResults={model.federalResults}
         />
       );
     case "raw":
       return <RawView text={model.templateText} onChange={model.setTemplateText} />;
     case "results":
-      return <ResultsView result={model.lastResult} formId={model.form.id} />;
+      return (
+        <ResultsView
+          result={model.lastResult}
+          formId={model.resultFormId}
+          outOfDate={model.resultsOutOfDate}
+          keptAt={model.keptResults}
+        />
+      );
   }
 }
 
@@ -53,7 +61,7 @@ export function Workspace({ store }: { store: KeyValueStore }) {
             activeTab={model.activeTab}
             onTab={model.setActiveTab}
           />
-          <StatusBanner error={model.error} notice={model.notice} />
+          <StatusBanner error={model.error} warning={model.warning} notice={model.notice} />
           <div
             id={TAB_PANEL_ID}
             className="workspace-view"

@@ -1,7 +1,8 @@
 // The shell on Linux: a GTK 3 window holding a WebKitGTK view.
-#include "platform/files.hpp"
 #include "shell/shell.hpp"
 
+#include <cstdint>
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <memory>
 #include <string>
@@ -281,7 +282,13 @@ void set_window_actions() {
     }
   };
   running.actions.close_window = close_now;
-  running.actions.exists = [](const std::string& path) { return path_exists(path); };
+  running.actions.modified = [](const std::string& path) -> std::optional<std::int64_t> {
+    GStatBuf info;
+    if (path.find('\0') != std::string::npos || g_stat(path.c_str(), &info) != 0) {
+      return std::nullopt;
+    }
+    return std::int64_t{info.st_mtim.tv_sec} * 1000 + info.st_mtim.tv_nsec / 1000000;
+  };
   const char* home = g_get_home_dir();
   running.start.home = home != nullptr ? home : "";
   running.start.start_file = running.config->start_file;

@@ -100,7 +100,11 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
   } else if (command == "file_exists") {
     const auto* path = take_text("file_exists", args, "path", respond);
     if (path != nullptr) {
-      answer({{"exists", actions.exists(path->get<std::string>())}}, respond);
+      const auto modified = actions.modified(path->get<std::string>());
+      nlohmann::ordered_json info;
+      info["exists"] = modified.has_value();
+      info["modified"] = modified ? nlohmann::ordered_json(*modified) : nullptr;
+      respond(true, info.dump());
     }
   } else {
     return false;

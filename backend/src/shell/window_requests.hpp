@@ -2,6 +2,7 @@
 
 #include "shell/bridge.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -23,8 +24,9 @@ struct WindowActions {
   std::function<void(const std::string& title, bool unsaved)> show_document;
   // Closes the window without asking again.
   std::function<void()> close_window;
-  // Whether anything exists at `path`, following links.
-  std::function<bool(const std::string& path)> exists;
+  // When what stands at `path` (following links) was last modified, in milliseconds since the
+  // epoch; nothing when nothing stands there.
+  std::function<std::optional<std::int64_t>(const std::string& path)> modified;
 };
 
 // What the page learns about its start: the user's home folder for "~/", and the file the
@@ -37,8 +39,8 @@ struct StartInfo {
 };
 
 // Serves the requests the window answers itself: "window_start", "choose_file",
-// "show_document", "close_window" and "file_exists". Returns false, without answering, for any
-// other name.
+// "show_document", "close_window" and "file_exists" (whether a file exists, and since when).
+// Returns false, without answering, for any other name.
 bool answer_window_request(std::string_view command, const nlohmann::json& args,
                            const StartInfo& start, const WindowActions& actions,
                            const Responder& respond);

@@ -32,7 +32,12 @@ struct FakeWindow {
           done.push_back("title " + title + (unsaved ? " unsaved" : " saved"));
         },
         [this] { done.emplace_back("close"); },
-        [](const std::string& path) { return path == "/there"; },
+        [](const std::string& path) -> std::optional<std::int64_t> {
+          if (path == "/there") {
+            return 1765000000123;
+          }
+          return std::nullopt;
+        },
     };
   }
 };
@@ -79,9 +84,9 @@ TEST(window_requests, shows_the_document_and_closes_and_tells_whether_a_file_exi
   EXPECT_EQ(ask(window, "show_document", R"({"title":"*r.txt — Quillix","unsaved":true})").answer,
             (BridgeAnswer{true, "{}"}));
   EXPECT_EQ(ask(window, "file_exists", R"({"path":"/there"})").answer,
-            (BridgeAnswer{true, R"({"exists":true})"}));
+            (BridgeAnswer{true, R"({"exists":true,"modified":1765000000123})"}));
   EXPECT_EQ(ask(window, "file_exists", R"({"path":"/elsewhere"})").answer,
-            (BridgeAnswer{true, R"({"exists":false})"}));
+            (BridgeAnswer{true, R"({"exists":false,"modified":null})"}));
   EXPECT_EQ(ask(window, "close_window", "{}").answer, (BridgeAnswer{true, "{}"}));
   EXPECT_EQ(window.done, (std::vector<std::string>{"title *r.txt — Quillix unsaved", "close"}));
 }
