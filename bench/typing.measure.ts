@@ -12,16 +12,21 @@ export function generatedTemplate(fieldCount: number): string {
 }
 
 /**
- * Page script: types `arguments[1]` keystrokes into the text box of the field card labelled
- * `arguments[0]` (the first text field when null) and calls the driver's callback with the
+ * Page script: types `arguments[1]` keystrokes into a box: the first text box of the field card
+ * labelled `arguments[0]` when that starts with "label=", else the box CSS selector `arguments[0]`
+ * finds, else (null) the first text box of any card. It calls the driver's callback with the
  * milliseconds each took, from the input event to the next frame (`times`) and to the end of the
  * page's own work on it (`work`).
  */
 export const TYPE_IN_PAGE = `
-  const [label, count, done] = arguments;
-  const cards = [...document.querySelectorAll(".tax-field")].filter((card) => card.querySelector("input"));
-  const card = label === null ? cards[0] : cards.find((c) => c.querySelector("label").textContent === label);
-  const box = card.querySelector("input");
+  const [target, count, done] = arguments;
+  const labelled = (text) => [...document.querySelectorAll(".tax-field")]
+    .find((card) => card.querySelector(".tax-field__label")?.textContent === text)
+    ?.querySelector("input[type=text]");
+  const box = target === null ? document.querySelector(".tax-field input[type=text]")
+    : target.startsWith("label=") ? labelled(target.slice(6)) : document.querySelector(target);
+  if (!box) { done({ error: "no box for " + target }); return; }
+  box.focus();
   const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
   const nextFrame = () => new Promise((resolve) =>
     requestAnimationFrame(() => setTimeout(resolve, 0)));

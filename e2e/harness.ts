@@ -54,10 +54,13 @@ export async function withTimeout<T>(promise: Promise<T>, ms: number, what: stri
 }
 
 /** Starts the program in a new session and waits until its page has loaded. */
-export async function startApp(env: E2eEnvironment = e2eEnvironment()): Promise<WebDriver> {
+export async function startApp(
+  env: E2eEnvironment = e2eEnvironment(),
+  programArgs: readonly string[] = [],
+): Promise<WebDriver> {
   const capabilities = new Capabilities({
     browserName: "Quillix",
-    "webkitgtk:browserOptions": { binary: env.program, args: ["--automation"] },
+    "webkitgtk:browserOptions": { binary: env.program, args: ["--automation", ...programArgs] },
   });
   const driver = await withTimeout(
     new Builder().usingServer(env.driverUrl).withCapabilities(capabilities).build(),
@@ -84,14 +87,19 @@ export async function waitForPage(driver: WebDriver): Promise<void> {
 
 /**
  * Starts the program as on a first start: when an earlier file of the run left stored settings
- * or answers, they are cleared and the program started again.
+ * or answers, they are cleared and the program started again until none are left (the web
+ * view writes its storage to disk a moment after a change, so one clear may not stick).
  */
 export async function startFreshApp(env: E2eEnvironment = e2eEnvironment()): Promise<WebDriver> {
-  const driver = await startApp(env);
-  const stored = await driver.executeScript<number>("return localStorage.length");
-  if (stored === 0) return driver;
-  await driver.executeScript("localStorage.clear()");
-  return restartApp(driver);
+  let driver = await startApp(env);
+  for (let attempt = 0; attempt < 4; attempt += 1) {
+    const stored = await driver.executeScript<number>("return localStorage.length");
+    if (stored === 0) return driver;
+    await driver.executeScript("localStorage.clear()");
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    driver = await restartApp(driver);
+  }
+  throw new Error("stored settings stayed after four clears");
 }
 
 /** Ends the session, which closes the window and so ends the program. */

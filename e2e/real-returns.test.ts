@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { e2eEnvironment, settleMs, startApp, stopApp } from "./harness";
 import {
+  answerQuestion,
   chooseForm,
   loadFile,
   openTab,
@@ -213,8 +214,13 @@ describe.runIf(otsFolder !== "")("real returns of the OpenTaxSolver 2025 release
       ],
       ["HSA Form 8889", "HSA_Form_8889/HSA_Form_8889_example.txt", "L2 values", ["5,400", "1,200"]],
     ] as const;
+    // The name typed into the saved return is not saved: the first form change asks, and it goes.
+    await chooseForm(driver, cases[0][0]);
+    expect(await answerQuestion(driver, "Discard")).toBe("Save changes to restored.txt?");
+    await waitForBanner(driver, `Loaded ${cases[0][0]} template.`);
+    await openTab(driver, "Fields");
     for (const [title, file, list, expected] of cases) {
-      await openBlankForm(title);
+      if (title !== cases[0][0]) await openBlankForm(title);
       const template = await fieldCount();
       await loadFile(driver, scratchCopy(file));
       expect(await fieldCount(), title).toBe(template);

@@ -3,8 +3,8 @@ import { By, Key, until, type WebDriver, type WebElement } from "selenium-webdri
 
 import { settleMs } from "./harness";
 
-/** Waits until the banner reads exactly `text` and returns its role. */
-export async function waitForBanner(driver: WebDriver, text: string): Promise<string> {
+/** Waits until the banner reads exactly `text` (or matches it) and returns its role. */
+export async function waitForBanner(driver: WebDriver, text: string | RegExp): Promise<string> {
   const banner = await driver.wait(
     until.elementLocated(By.css(".status-banner")),
     settleMs,
@@ -16,7 +16,7 @@ export async function waitForBanner(driver: WebDriver, text: string): Promise<st
       async () => {
         const found = await driver.findElements(By.css(".status-banner"));
         last = found.length > 0 ? await found[0]!.getText() : "";
-        return last === text;
+        return typeof text === "string" ? last === text : text.test(last);
       },
       settleMs,
       `the banner never read ${text}`,
@@ -108,7 +108,13 @@ export async function loadFile(
 ): Promise<void> {
   await enterPath(driver, "Load path", path, entry);
   await (await sidebarButton(driver, "Load file")).click();
-  await waitForBanner(driver, `Loaded ${path}.`);
+  await waitForBanner(driver, loadedNotice(path));
+}
+
+/** The notice after a file loads, which may go on to say that its title chose another form. */
+export function loadedNotice(path: string): RegExp {
+  const escaped = path.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+  return new RegExp(`^Loaded ${escaped}\\.( Its title names .*)?$`);
 }
 
 /** Saves the text through the sidebar and waits for its notice. */
@@ -127,4 +133,21 @@ export async function settlePaint(driver: WebDriver): Promise<void> {
   await driver.executeAsyncScript(
     "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 200)));",
   );
+}
+
+/** Waits for the question the workspace asks and answers it with the named button. */
+export async function answerQuestion(driver: WebDriver, answer: string): Promise<string> {
+  const dialog = await driver.wait(
+    until.elementLocated(By.css('[role="alertdialog"]')),
+    settleMs,
+    "no question was asked",
+  );
+  const title = await dialog.findElement(By.css("h2")).getText();
+  await dialog.findElement(By.xpath(`.//button[normalize-space()="${answer}"]`)).click();
+  await driver.wait(
+    async () => (await driver.findElements(By.css('[role="alertdialog"]'))).length === 0,
+    settleMs,
+    "the question stayed open",
+  );
+  return title;
 }

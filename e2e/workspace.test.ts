@@ -1,10 +1,9 @@
 // The workspace in the real program: start-up, form choice, field edits, files, solver and restart.
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { TYPE_IN_PAGE, generatedTemplate, summarize } from "../bench/typing.measure";
 import { e2eEnvironment, restartApp, settleMs, startFreshApp, stopApp } from "./harness";
 import {
   chooseForm,
@@ -84,13 +83,17 @@ describe("workspace in the real window", () => {
     await waitForBanner(driver, "Loaded US 1040 template.");
     await typeInto(await sidebarBox(driver, "Load path"), path);
     await (await sidebarButton(driver, "Load file")).click();
-    await waitForBanner(driver, `Loaded ${path}.`);
+    await waitForBanner(
+      driver,
+      `Loaded ${path}. Its title names Oregon 40, so that form is chosen now.`,
+    );
     expect(await (await tab(driver, "Fields")).getAttribute("aria-selected")).toBe("true");
     expect(await rawText(driver)).toBe(text);
   });
 
   it("computes tax with the bundled solver and shows the results", async () => {
-    await chooseForm(driver, "Oregon 40");
+    // The loaded Oregon file chose that form: a blank one of it comes from "Blank template".
+    await (await sidebarButton(driver, "Blank template")).click();
     await waitForBanner(driver, "Loaded Oregon 40 template.");
     await (await sidebarButton(driver, "Compute tax")).click();
     await waitForBanner(driver, "Solver completed.");
@@ -124,47 +127,5 @@ describe("workspace in the real window", () => {
       'return localStorage.getItem("quillix.taxWizardAnswers.v1")',
     );
     expect(JSON.parse(stored)).toMatchObject({ taxYear: "2025" });
-  });
-});
-
-// Run by bench/typing.sh only: a benchmark, not a test, so it reports figures and asserts none.
-describe.runIf(process.env.QUILLIX_TYPING_BENCH)("typing speed", () => {
-  const keystrokes = 60;
-
-  async function typeAndTime(label: string | null) {
-    const run = await driver.executeAsyncScript<
-      { times: number[]; work: number[]; value: string } | { error: string }
-    >(TYPE_IN_PAGE, label, keystrokes);
-    if ("error" in run) throw new Error(run.error);
-    // Every keystroke must have reached the text, or the figures measure nothing.
-    expect(run.value.endsWith("6789")).toBe(true);
-    const fields = await driver.findElement(By.css(".field-count")).getText();
-    return { fields, frame: summarize(run.times.slice(10)), work: summarize(run.work.slice(10)) };
-  }
-
-  it("reports milliseconds per keystroke from input to the next frame", async () => {
-    await waitForBanner(driver, "Loaded US 1040 template.");
-    await openTab(driver, "Fields");
-    const small = await typeAndTime(null);
-
-    const path = join(env.scratchDir, "generated-3000.txt");
-    writeFileSync(path, generatedTemplate(3000));
-    await typeInto(await sidebarBox(driver, "Load path"), path);
-    await (await sidebarButton(driver, "Load file")).click();
-    await waitForBanner(driver, `Loaded ${path}.`);
-    const large = await typeAndTime("Amount 1500");
-
-    const ms = (value: number) => `${value.toFixed(1)} ms`;
-    const row = (name: string, r: typeof small) =>
-      `${name.padEnd(20)} ${r.fields.padStart(12)}  to next frame: median ${ms(r.frame.median)}, ` +
-      `p95 ${ms(r.frame.p95)}, max ${ms(r.frame.max)};  page work: median ${ms(r.work.median)}, ` +
-      `p95 ${ms(r.work.p95)}, max ${ms(r.work.max)}`;
-    console.log(
-      [
-        `typing, ${keystrokes - 10} timed keystrokes each:`,
-        row("US 1040", small),
-        row("generated template", large),
-      ].join("\n"),
-    );
   });
 });

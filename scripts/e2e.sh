@@ -14,6 +14,10 @@ start_xvfb
 use_fresh_home
 export QUILLIX_E2E_SCRATCH="$run_dir/scratch"
 mkdir -p "$QUILLIX_E2E_SCRATCH"
+# The program's file chooser answers from this file in test builds (a driver cannot reach the
+# desktop's dialog); the driver passes the variable on to the program it starts.
+export QUILLIX_CHOOSER_SCRIPT="$run_dir/chooser-answer"
+: >"$QUILLIX_CHOOSER_SCRIPT"
 
 # Real returns run against a folder built from the real OpenTaxSolver 2025 release, beside the
 # checkout; without it those tests are skipped, and say so.

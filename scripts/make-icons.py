@@ -2,7 +2,8 @@
 """Writes the application icons into backend/icons/: plain opaque #146C63 squares.
 
 With --check, compares the files there with what it would write and fails on any difference.
-Standard library only.
+With --hicolor DIR, writes the desktop's icon theme sizes instead, as DIR/<N>x<N>/apps/NAME.png
+(the Linux package installs them). Standard library only.
 """
 import struct
 import sys
@@ -13,6 +14,8 @@ COLOUR = (0x14, 0x6C, 0x63, 0xFF)
 ICO_SIZES = (16, 24, 32, 48, 64, 256)
 ICNS_TYPES = ((b"ic07", 128), (b"ic08", 256), (b"ic09", 512))
 ICONS_DIR = Path(__file__).resolve().parent.parent / "backend" / "icons"
+HICOLOR_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+HICOLOR_NAME = "com.quillix.desktop.png"
 
 
 def png(size: int) -> bytes:
@@ -57,20 +60,30 @@ def icons() -> dict:
     }
 
 
+def hicolor_icons() -> dict:
+    return {f"{size}x{size}/apps/{HICOLOR_NAME}": png(size) for size in HICOLOR_SIZES}
+
+
+def write_all(folder: Path, files: dict) -> None:
+    for name, data in files.items():
+        path = folder / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(data)
+
+
 def main() -> int:
+    if len(sys.argv) == 3 and sys.argv[1] == "--hicolor":
+        write_all(Path(sys.argv[2]), hicolor_icons())
+        return 0
     check = sys.argv[1:] == ["--check"]
     if sys.argv[1:] and not check:
-        print("usage: make-icons.py [--check]", file=sys.stderr)
+        print("usage: make-icons.py [--check | --hicolor DIR]", file=sys.stderr)
         return 2
-    stale = []
-    for name, data in icons().items():
-        path = ICONS_DIR / name
-        if check:
-            if not path.is_file() or path.read_bytes() != data:
-                stale.append(name)
-        else:
-            ICONS_DIR.mkdir(parents=True, exist_ok=True)
-            path.write_bytes(data)
+    if not check:
+        write_all(ICONS_DIR, icons())
+        return 0
+    stale = [name for name, data in icons().items()
+             if not (ICONS_DIR / name).is_file() or (ICONS_DIR / name).read_bytes() != data]
     if stale:
         print("icons out of date (run scripts/make-icons.py): " + ", ".join(stale), file=sys.stderr)
         return 1

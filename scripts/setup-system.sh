@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Quillix need, and any named as
-# arguments, only when some are missing.
+# Installs the Debian packages that building and testing Quillix need, only when some are missing.
+# Arguments name further packages that one script needs (the packaging tools, for instance).
 set -euo pipefail
 
 packages=(
@@ -8,7 +8,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli nlohmann-json3-dev libexpected-dev
   libgtest-dev libgmock-dev
   nodejs npm
-  webkit2gtk-driver xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+  webkit2gtk-driver xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core openbox
   "$@"
 )
 

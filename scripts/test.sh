@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test suite: format, UI unit tests, C++ tests (plain and under
 # AddressSanitizer/UndefinedBehaviorSanitizer), a short fuzzing run, the real-window tests under
-# Xvfb, and the command layer's tests built for Windows and run under Wine.
+# Xvfb, the Debian package (built, checked, and installed into a clean Debian 12 root), and the
+# command layer's tests built for Windows and run under Wine.
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo_dir"
@@ -37,6 +38,12 @@ bash scripts/fuzz.sh --seconds 60
 
 step "Real-window tests"
 bash scripts/e2e.sh build-test
+
+step "Debian package: build, then lintian, desktop-file-validate and appstreamcli"
+bash scripts/package.sh
+
+step "Debian package: install, start and purge in a clean Debian 12 root"
+bash scripts/package-test.sh
 
 step "Command layer for Windows: cross-built with mingw-w64, tests under Wine"
 bash scripts/test-windows.sh

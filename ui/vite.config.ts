@@ -26,6 +26,9 @@ export default defineConfig({
     include: ["ui/**/*.test.{ts,tsx}"],
     environment: "node",
     setupFiles: ["ui/test/setup.ts"],
+    // Rendering the whole workspace in jsdom takes seconds on a loaded two-core machine.
+    testTimeout: 30_000,
+    globalSetup: ["ui/test/real-folder.setup.ts"],
     benchmark: { include: ["ui/**/*.bench.ts", "bench/**/*.bench.ts"] },
   },
 });

@@ -1,4 +1,4 @@
-# The command layer: the four commands and their dispatcher as a static library (no window
+# The command layer: the five commands and their dispatcher as a static library (no window
 # toolkit), the request harness quillix-dispatch, and their tests.
 
 if(WIN32)
@@ -10,20 +10,24 @@ endif()
 add_library(quillix_commands STATIC
   src/dispatch.cpp
   src/commands/file_commands.cpp
+  src/commands/form_files.cpp
   src/commands/run_solver.cpp
+  src/commands/solver_path.cpp
   src/ots/ots_root.cpp
   src/ots/path_text.cpp
   src/text/utf8.cpp
-  src/platform/command_line.cpp
+  src/platform/process_command_line.cpp
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/program_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/temp_dir.${QUILLIX_PLATFORM_SUFFIX}.cpp
-  src/platform/work_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp)
+  src/platform/work_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/folder_view.${QUILLIX_PLATFORM_SUFFIX}.cpp)
 if(WIN32)
-  # Handle helpers that the Windows implementations share.
-  target_sources(quillix_commands PRIVATE src/platform/handle.windows.cpp)
+  # Handle helpers that the Windows implementations share, and the junctions of the folder view.
+  target_sources(quillix_commands PRIVATE src/platform/handle.windows.cpp
+                                          src/platform/junction.windows.cpp)
 else()
   # Descriptor helpers that the POSIX files and work folder share.
   target_sources(quillix_commands PRIVATE src/platform/descriptor.posix.cpp)

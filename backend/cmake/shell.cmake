@@ -5,7 +5,8 @@ pkg_check_modules(QUILLIX_BROTLI_ENC REQUIRED IMPORTED_TARGET libbrotlienc)
 find_package(tl-expected REQUIRED)
 
 # Pure shell logic (asset lookup, bridge messages, navigation rules): no toolkit, unit-tested.
-add_library(quillix_shell_core STATIC src/shell/assets.cpp src/shell/bridge.cpp)
+add_library(quillix_shell_core STATIC src/shell/assets.cpp src/shell/bridge.cpp
+                                      src/shell/window_requests.cpp)
 target_include_directories(quillix_shell_core PUBLIC src)
 target_link_libraries(quillix_shell_core PUBLIC nlohmann_json::nlohmann_json tl::expected
                                                 PkgConfig::QUILLIX_BROTLI_DEC)
@@ -14,6 +15,12 @@ target_compile_options(quillix_shell_core PRIVATE ${QUILLIX_WARNINGS})
 add_executable(quillix_embed_assets tools/embed_assets.cpp)
 target_link_libraries(quillix_embed_assets PRIVATE quillix_shell_core PkgConfig::QUILLIX_BROTLI_ENC)
 target_compile_options(quillix_embed_assets PRIVATE ${QUILLIX_WARNINGS})
+
+# The program's command line (--help, --version, a file to open): pure, unit-tested.
+add_library(quillix_command_line STATIC src/command_line.cpp)
+target_include_directories(quillix_command_line PUBLIC src)
+target_compile_options(quillix_command_line PRIVATE ${QUILLIX_WARNINGS})
+target_compile_definitions(quillix_command_line PRIVATE QUILLIX_VERSION="${PROJECT_VERSION}")
 
 set(quillix_sources src/main.cpp src/lib.cpp src/shell/gtk_webkit_shell.cpp)
 if(NOT QUILLIX_DEV_SERVER)
@@ -49,7 +56,8 @@ if(NOT QUILLIX_DEV_SERVER)
 endif()
 
 add_executable(quillix ${quillix_sources})
-target_link_libraries(quillix PRIVATE quillix_shell_core quillix_commands PkgConfig::QUILLIX_WEBKIT)
+target_link_libraries(quillix PRIVATE quillix_command_line quillix_shell_core quillix_commands
+                                      PkgConfig::QUILLIX_WEBKIT)
 target_compile_options(quillix PRIVATE ${QUILLIX_WARNINGS})
 target_compile_definitions(
   quillix PRIVATE $<$<BOOL:${QUILLIX_AUTOMATION}>:QUILLIX_AUTOMATION>
@@ -61,13 +69,18 @@ if(TARGET opentaxsolver_stage)
 endif()
 
 add_executable(quillix_shell_tests tests/shell/assets_test.cpp tests/shell/bridge_test.cpp
-                                   tests/shell/startup_test.cpp)
-target_link_libraries(quillix_shell_tests PRIVATE quillix_shell_core PkgConfig::QUILLIX_BROTLI_ENC
-                                                  GTest::gtest_main)
+                                   tests/shell/startup_test.cpp tests/shell/window_requests_test.cpp)
+target_link_libraries(quillix_shell_tests PRIVATE quillix_shell_core quillix_command_line
+                                                  PkgConfig::QUILLIX_BROTLI_ENC GTest::gtest_main)
 target_compile_definitions(quillix_shell_tests
                            PRIVATE QUILLIX_PROGRAM="$<TARGET_FILE:quillix>")
 add_dependencies(quillix_shell_tests quillix)
 gtest_discover_tests(quillix_shell_tests)
+
+add_executable(command_line_test tests/command_line_test.cpp)
+target_link_libraries(command_line_test PRIVATE quillix_command_line GTest::gtest_main)
+target_compile_options(command_line_test PRIVATE ${QUILLIX_WARNINGS})
+gtest_discover_tests(command_line_test)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME icons_are_current COMMAND Python3::Interpreter

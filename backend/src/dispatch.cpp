@@ -33,6 +33,15 @@ nlohmann::ordered_json to_json(const FileWriteResult& record) {
   return out;
 }
 
+nlohmann::ordered_json to_json(const FormFilesResult& record) {
+  ordered_json out = ordered_json::object();
+  out["template_path"] = record.template_path;
+  out["template_found"] = record.template_found;
+  out["solver_path"] = record.solver_path;
+  out["solver_found"] = record.solver_found;
+  return out;
+}
+
 template <class T> ordered_json optional_json(const std::optional<T>& value) {
   return value ? ordered_json(*value) : ordered_json(nullptr);
 }
@@ -102,11 +111,19 @@ std::optional<answer> run_command(const AppHandle& app, std::string_view command
                                   const nlohmann::json& args) {
   using keys1 = std::array<std::string_view, 1>;
   using keys2 = std::array<std::string_view, 2>;
+  using keys3 = std::array<std::string_view, 3>;
   using keys4 = std::array<std::string_view, 4>;
   if (command == "read_template") {
     return with_texts(command, args, keys2{"otsRoot", "templatePath"},
                       [&](const std::string& ots_root, const std::string& template_path) {
                         return read_template(app, ots_root, template_path);
+                      });
+  }
+  if (command == "find_form_files") {
+    return with_texts(command, args, keys3{"otsRoot", "templatePath", "solverName"},
+                      [&](const std::string& ots_root, const std::string& template_path,
+                          const std::string& solver_name) {
+                        return find_form_files(app, ots_root, template_path, solver_name);
                       });
   }
   if (command == "read_text_file") {

@@ -13,8 +13,8 @@ namespace quillix {
 // with the error message as a JSON string.
 using Responder = std::function<void(bool ok, const std::string& json)>;
 
-// Runs one of the four commands synchronously and answers through `respond`; returns false,
-// without answering, when `command` is none of the four.
+// Runs one of the five commands synchronously and answers through `respond`; returns false,
+// without answering, when `command` is none of the five.
 bool dispatch_command(const AppHandle& app, std::string_view command, const nlohmann::json& args,
                       const Responder& respond);
 

@@ -1,6 +1,7 @@
 #include "lib.hpp"
 
 #include "dispatch.hpp"
+#include "ots/ots_root.hpp"
 #include "platform/process.hpp"
 #include "program_folder_app.hpp"
 #include "shell/shell.hpp"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace quillix {
 namespace {
@@ -26,6 +28,10 @@ shell::ShellConfig application_config(const AppHandle& app) {
   config.min_height = 680;
   config.icon_rgba = 0x146C63FF;
   config.icon_size = 32;
+  // The page treats files of the shipped folder as samples; a folder that cannot be found names
+  // nothing.
+  const auto shipped = resolve_ots_root(app, "__bundled__");
+  config.shipped_folder = shipped ? *shipped : std::string();
   config.handler = [&app](std::string_view command, const nlohmann::json& args,
                           const shell::Responder& respond) {
     return dispatch_command(app, command, args, respond);
@@ -43,12 +49,13 @@ shell::ShellConfig application_config(const AppHandle& app) {
 
 } // namespace
 
-void run_application() {
+void run_application(std::optional<std::string> start_file) {
   // A file or pipe whose reader went away must fail one command, not end the program.
   ignore_broken_pipes();
   // Commands find the shipped OpenTaxSolver folder beside the program file.
   static const ProgramFolderApp app;
-  const shell::ShellConfig config = application_config(app);
+  shell::ShellConfig config = application_config(app);
+  config.start_file = std::move(start_file);
   const auto ran = shell::run_shell(config);
   if (!ran) {
     std::fprintf(stderr, "error while running Quillix: %s\n", ran.error().c_str());

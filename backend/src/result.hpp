@@ -25,6 +25,15 @@ struct FileWriteResult {
   std::string path;
 };
 
+// Result of find_form_files: where a form's blank template and solver program are looked for in
+// the OpenTaxSolver folder, and whether each is there.
+struct FormFilesResult {
+  std::string template_path;
+  bool template_found = false;
+  std::string solver_path;
+  bool solver_found = false;
+};
+
 // Result of run_solver. The console members are named *_text because stdout and stderr are
 // macros in C; their JSON keys are "stdout" and "stderr".
 struct SolverRunResult {

@@ -44,9 +44,13 @@ const catalog_row catalog[] = {
      "Form_8995_2025.txt"},
     {"hsa-8889", "tax_form_files/HSA_Form_8889/HSA_Form_8889_template.txt", "taxsolve_HSA_f8889",
      "HSA_Form_8889_2025.txt"},
+    {"az-140", "tax_form_files/AZ_140/AZ_140_2022_template.txt", "taxsolve_AZ_140_2025",
+     "AZ_140_2025.txt"},
     {"ca-540", "tax_form_files/CA_540/CA_540_2025_template.txt", "taxsolve_CA_540_2025",
      "CA_540_2025.txt"},
     {"ma-1", "tax_form_files/MA_1/ma_1_2025_template.txt", "taxsolve_MA_1_2025", "MA_1_2025.txt"},
+    {"mi-1040", "tax_form_files/MI_1040/MI_1040_2024_template.txt", "taxsolve_MI_1040_2025",
+     "MI_1040_2025.txt"},
     {"nc-d400", "tax_form_files/NC_D400/NC_400_2025_template.txt", "taxsolve_NC_D400_2025",
      "NC_400_2025.txt"},
     {"nj-1040", "tax_form_files/NJ_1040/NJ_1040_2025_template.txt", "taxsolve_NJ_1040_2025",
@@ -95,6 +99,11 @@ TEST_P(bundled_forms, blank_template_is_read_and_computed) {
   const std::string stem(row.default_file_name, std::string(row.default_file_name).size() - 4);
   EXPECT_EQ(record.at("output_path"), tmp / ("quillix-tax-work/" + stem + "_out.txt"));
   EXPECT_TRUE(record.at("output_text").is_string());
+  // The stand-in says what it is in a fixed first line, so the window can tell its users.
+  EXPECT_EQ(record.at("stdout").get<std::string>().rfind(
+                "Substitute solver: each key's values added up; no tax is computed.\n", 0),
+            0U)
+      << record.at("stdout");
 }
 
 INSTANTIATE_TEST_SUITE_P(catalog, bundled_forms, ::testing::ValuesIn(catalog),
@@ -108,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(catalog, bundled_forms, ::testing::ValuesIn(catalog),
                            return name;
                          });
 
-TEST(bundled_forms_catalog, has_22_distinct_forms) {
-  EXPECT_EQ(std::size(catalog), 22U);
+TEST(bundled_forms_catalog, has_24_distinct_forms) {
+  EXPECT_EQ(std::size(catalog), 24U);
 }
 
 } // namespace

@@ -1,31 +1,94 @@
-#include "platform/command_line.hpp"
+#include "command_line.hpp"
 
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace quillix {
 namespace {
 
-TEST(command_line, the_program_is_quoted_whole_and_a_plain_argument_stays_bare) {
-  EXPECT_EQ(windows_command_line("C:\\Program Files\\ots\\bin\\solve.exe", "US_1040_2025.txt"),
-            "\"C:\\Program Files\\ots\\bin\\solve.exe\" US_1040_2025.txt");
+CommandLine parse(std::initializer_list<std::string_view> args, bool automation_build = false) {
+  const std::vector<std::string_view> list(args);
+  return parse_command_line(list, automation_build);
 }
 
-TEST(command_line, an_argument_is_quoted_by_the_windows_splitting_rules) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"", "\"\""},
-      {"my return.txt", "\"my return.txt\""},
-      {"tab\there", "\"tab\there\""},
-      {"say \"hi\"", "\"say \\\"hi\\\"\""},
-      // Backslashes are doubled only before a quote, including the closing one.
-      {"a\\b", "a\\b"},
-      {"a\\b c\\", "\"a\\b c\\\\\""},
-      {"a\\\"b", "\"a\\\\\\\"b\""},
-      {"end\\\\ x", "\"end\\\\ x\""},
-      {"caf\xC3\xA9.txt", "caf\xC3\xA9.txt"},
+std::string usage(const std::string& problem) {
+  return "quillix: " + problem + "\nTry 'quillix --help' for more information.";
+}
+
+struct run_case {
+  std::vector<std::string_view> args;
+  std::optional<std::string> file;
+};
+
+TEST(command_line, runs_the_window_with_at_most_one_file) {
+  const run_case cases[] = {
+      {{}, std::nullopt},
+      {{"return.txt"}, "return.txt"},
+      {{"/home/me/2025 return.txt"}, "/home/me/2025 return.txt"},
+      {{"-"}, "-"},
+      {{"--", "-starts-with-a-dash.txt"}, "-starts-with-a-dash.txt"},
+      {{"--", "--help"}, "--help"},
+      {{"--"}, std::nullopt},
   };
-  for (const auto& [argument, quoted] : cases) {
-    EXPECT_EQ(windows_command_line("p", argument), std::string("\"p\" ") + quoted) << argument;
+  for (const auto& [args, file] : cases) {
+    const CommandLine decision = parse_command_line(args, false);
+    const auto* run = std::get_if<RunWindow>(&decision);
+    ASSERT_NE(run, nullptr) << ::testing::PrintToString(args);
+    EXPECT_EQ(run->file, file) << ::testing::PrintToString(args);
+    EXPECT_FALSE(run->automation);
   }
+}
+
+TEST(command_line, the_first_of_help_and_version_decides) {
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"--help"})));
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"-h"})));
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"return.txt", "--help"})));
+  EXPECT_TRUE(std::holds_alternative<ShowHelp>(parse({"--help", "--version", "--bogus"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(parse({"--version"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(parse({"-V"})));
+  EXPECT_TRUE(std::holds_alternative<ShowVersion>(parse({"--version", "--help"})));
+}
+
+TEST(command_line, unusable_arguments_get_a_message_naming_the_problem) {
+  const std::pair<std::vector<std::string_view>, std::string> cases[] = {
+      {{"--bogus"}, usage("unknown option '--bogus'")},
+      {{"-x", "--help"}, usage("unknown option '-x'")},
+      {{"--HELP"}, usage("unknown option '--HELP'")},
+      {{"--help=yes"}, usage("unknown option '--help=yes'")},
+      {{"--automation"}, usage("unknown option '--automation'")},
+      {{"a.txt", "b.txt"}, usage("more than one file given; Quillix opens one file at a time")},
+      {{""}, usage("the file name is empty")},
+  };
+  for (const auto& [args, message] : cases) {
+    const CommandLine decision = parse_command_line(args, false);
+    const auto* error = std::get_if<UsageError>(&decision);
+    ASSERT_NE(error, nullptr) << ::testing::PrintToString(args);
+    EXPECT_EQ(error->message, message);
+  }
+}
+
+TEST(command_line, automation_is_an_option_of_test_builds_only) {
+  const CommandLine decision = parse({"--automation", "return.txt"}, true);
+  const auto* run = std::get_if<RunWindow>(&decision);
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->automation);
+  EXPECT_EQ(run->file, "return.txt");
+  EXPECT_TRUE(std::holds_alternative<UsageError>(parse({"--automation"}, false)));
+}
+
+TEST(command_line, help_names_the_usage_and_both_options_and_version_names_the_release) {
+  const std::string help = help_text();
+  EXPECT_EQ(help.rfind("Usage: quillix [OPTION]... [FILE]\n", 0), 0U);
+  EXPECT_NE(help.find("-h, --help"), std::string::npos);
+  EXPECT_NE(help.find("-V, --version"), std::string::npos);
+  // One line, program name then version, as help2man and packaging tools read it.
+  EXPECT_TRUE(std::regex_match(version_text(), std::regex("quillix [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version_text();
 }
 
 } // namespace

@@ -17,9 +17,9 @@ using testing::scratch_folder;
 
 TEST(dispatch, names_match_whole_and_case_sensitively) {
   const fake_app app;
-  for (const char* name :
-       {"Read_template", "READ_TEXT_FILE", "read_templat", "read_templates", "read-template",
-        "write_text_file ", " run_solver", "run_solve", "", "readTemplate"}) {
+  for (const char* name : {"Read_template", "READ_TEXT_FILE", "read_templat", "read_templates",
+                           "read-template", "write_text_file ", " run_solver", "run_solve", "",
+                           "readTemplate", "find_form_file", "Find_form_files"}) {
     const auto answer = dispatch(app, name, json{{"path", "x"}});
     EXPECT_FALSE(answer.handled) << name;
     EXPECT_EQ(answer.answers, 0) << name;
@@ -51,6 +51,14 @@ TEST(dispatch, missing_or_mistyped_arguments_name_the_command_and_the_key) {
        "invalid args `templatePath` for command `read_template`: expected a string, found number"},
       {"read_template", json{{"otsRoot", nullptr}, {"templatePath", 5}},
        "invalid args `otsRoot` for command `read_template`: expected a string, found null"},
+      {"find_form_files", json::object(),
+       "invalid args `otsRoot` for command `find_form_files`: missing required key otsRoot"},
+      {"find_form_files", json{{"otsRoot", ""}, {"solverName", "s"}},
+       "invalid args `templatePath` for command `find_form_files`: missing required key "
+       "templatePath"},
+      {"find_form_files", json{{"otsRoot", ""}, {"templatePath", "t"}, {"solverName", 1}},
+       "invalid args `solverName` for command `find_form_files`: expected a string, found "
+       "number"},
       {"read_text_file", json{{"path", true}},
        "invalid args `path` for command `read_text_file`: expected a string, found boolean"},
       {"read_text_file", json{{"path", json::array({"a"})}},
@@ -131,6 +139,22 @@ TEST(dispatch, solver_results_write_absent_values_as_null) {
                            "\"output_path\":" +
                                json(scratch / "quillix-tax-work/f_out.txt").dump() +
                                ",\"output_text\":\"r\"}");
+}
+
+TEST(dispatch, form_files_answer_paths_and_booleans) {
+  scratch_folder scratch;
+  testing::write_file(scratch / "ots/tax_form_files/A/a.txt", "Title: A\n");
+  const fake_app app;
+  const auto answer = dispatch(app, "find_form_files",
+                               json{{"solverName", "solve"},
+                                    {"templatePath", "tax_form_files/A/a.txt"},
+                                    {"otsRoot", scratch / "ots"}});
+  EXPECT_TRUE(answer.ok) << answer.json;
+  EXPECT_EQ(answer.json,
+            "{\"template_path\":" + json(scratch / "ots/tax_form_files/A/a.txt").dump() +
+                ",\"template_found\":true,\"solver_path\":" +
+                json(scratch / ("ots/bin/" + testing::program_file("solve"))).dump() +
+                ",\"solver_found\":false}");
 }
 
 TEST(dispatch, failures_answer_one_json_string) {

@@ -167,6 +167,39 @@ TEST_F(run_solver_test, an_input_name_that_starts_with_a_dot_is_refused) {
   EXPECT_FALSE(fs::exists(fs_path(work)));
 }
 
+TEST_F(run_solver_test, names_in_a_return_are_found_from_the_opentaxsolver_folder) {
+  write_file(inside(ots, "tax_form_files/US_1040/fed_out.txt"), "federal results\n");
+  write_file(inside(ots, "fed.csv"), "a spreadsheet\n");
+  const auto ran = run("cat tax_form_files/US_1040/fed_out.txt\ncat fed.csv\ncat absent.txt\n"
+                       "results done\n");
+  ASSERT_SUCCEEDS(ran);
+  EXPECT_EQ(ran->output_path, in_work("US_1040_2025_out.txt"));
+  EXPECT_EQ(ran->output_text, "done");
+  // Between runs the work folder holds only its own files.
+  EXPECT_EQ(testing::work_files(work),
+            (std::vector<std::string>{"US_1040_2025.txt", "US_1040_2025_out.txt"}));
+  if (!testing::folders_can_be_shown()) {
+    // The run goes on without the folders, and still finds the folder's files.
+    EXPECT_EQ(ran->stdout_text, "cannot open tax_form_files/US_1040/fed_out.txt\na spreadsheet\n"
+                                "cannot open absent.txt\n");
+    GTEST_SKIP() << testing::no_junctions;
+  }
+  EXPECT_EQ(ran->stdout_text, "federal results\na spreadsheet\ncannot open absent.txt\n");
+}
+
+TEST_F(run_solver_test, the_input_and_results_and_the_work_folders_own_files_come_first) {
+  write_file(in_work("earlier_out.txt"), "from an earlier run\n");
+  write_file(inside(ots, "earlier_out.txt"), "in the folder\n");
+  write_file(inside(ots, "US_1040_2025.txt"), "not the input\n");
+  write_file(inside(ots, "US_1040_2025_out.txt"), "not the results\n");
+  const auto ran = run("cat earlier_out.txt\ncat US_1040_2025_out.txt\n");
+  ASSERT_SUCCEEDS(ran);
+  EXPECT_EQ(ran->stdout_text, "from an earlier run\ncannot open US_1040_2025_out.txt\n");
+  EXPECT_EQ(ran->output_path, std::nullopt);
+  EXPECT_EQ(read_file(inside(ots, "US_1040_2025_out.txt")), "not the results\n");
+  EXPECT_EQ(read_file(inside(ots, "US_1040_2025.txt")), "not the input\n");
+}
+
 TEST_F(run_solver_test, an_empty_input_is_written_and_run) {
   const auto ran = run("");
   ASSERT_SUCCEEDS(ran);
@@ -182,9 +215,10 @@ TEST_F(run_solver_test, a_solver_that_cannot_start_is_an_error) {
 
 TEST_F(run_solver_test, a_relative_folder_setting_stays_relative) {
   const testing::scoped_cwd in_scratch(scratch.path());
-  const auto ran = run_solver(app, "ots", solver, "r.txt", "report\n");
+  write_file(inside(ots, "fed_out.txt"), "federal\n");
+  const auto ran = run_solver(app, "ots", solver, "r.txt", "report\ncat fed_out.txt\n");
   ASSERT_SUCCEEDS(ran);
-  EXPECT_EQ(ran->stdout_text, "argc=2\narg=r.txt\ncwd=" + work + "\n");
+  EXPECT_EQ(ran->stdout_text, "argc=2\narg=r.txt\ncwd=" + work + "\nfederal\n");
   testing::make_unstartable(first_place(solver));
   const std::string relative = testing::native("ots/bin/" + std::string(current_platform.os_name) +
                                                "/" + testing::program_file(solver));

@@ -1,6 +1,7 @@
 #include "run_solver_test.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,9 +40,13 @@ TEST_F(run_solver_test, links_in_the_work_folder_are_not_followed) {
   fs::create_directory(work);
   ::chmod(work.c_str(), 0700);
   write_file(scratch / "elsewhere.txt", "not ours to change");
+  // A link where the input goes, as a run that was killed while it showed the OpenTaxSolver
+  // folder could leave one: it is removed, not written through.
   fs::create_symlink(scratch / "elsewhere.txt", work + "/US_1040_2025.txt");
-  EXPECT_FAILS_WITH(run("exit 0\n"), "Could not write solver input " + work +
-                                         "/US_1040_2025.txt: is a symbolic link");
+  const auto ran = run("results own\n");
+  ASSERT_SUCCEEDS(ran);
+  EXPECT_EQ(ran->output_text, "own");
+  EXPECT_EQ(read_file(work + "/US_1040_2025.txt"), "results own\n");
   // The solver leaves a link where its results should be.
   write_file(ots + "/bin/linker",
              "#!/bin/sh\nrm -f linked_out.txt\nln -s ../../elsewhere.txt linked_out.txt\n", 0755);
@@ -49,6 +54,34 @@ TEST_F(run_solver_test, links_in_the_work_folder_are_not_followed) {
                     "Solver ran but output could not be read from " + work +
                         "/linked_out.txt: is a symbolic link");
   EXPECT_EQ(read_file(scratch / "elsewhere.txt"), "not ours to change");
+}
+
+TEST_F(run_solver_test, an_opentaxsolver_folder_that_cannot_be_listed_stops_the_run) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "the system lets root list any folder";
+  }
+  ::chmod(ots.c_str(), 0311);
+  EXPECT_FAILS_WITH(run("results x\n"), "Could not list OpenTaxSolver folder " + ots +
+                                            ": Permission denied (os error 13)");
+}
+
+TEST_F(run_solver_test, a_failure_to_link_the_folder_stops_the_run_before_the_input_is_written) {
+  // The folder lies so deep that a link to one of its entries would be longer than the system
+  // allows, while the solver's own path is not.
+  std::string deep = scratch / "deep";
+  while (deep.size() < 3850) {
+    deep += "/" + std::string(200, 'd');
+  }
+  testing::install_helper("scripted_solver", deep + "/bin/linux/" + solver);
+  {
+    // Too long a path to name from here.
+    const testing::scoped_cwd in_deep(deep);
+    std::ofstream(std::string(250, 'n')) << "an entry";
+  }
+  EXPECT_FAILS_WITH(run_solver(app, deep, solver, "r.txt", "results x\n"),
+                    "Could not link OpenTaxSolver folder into work directory " + work +
+                        ": File name too long (os error 36)");
+  EXPECT_TRUE(testing::list_folder(work).empty());
 }
 
 TEST_F(run_solver_test, an_unsafe_work_folder_is_refused) {

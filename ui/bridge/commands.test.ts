@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { callCommand, installBridge, type BridgeInvoke } from "./call-command";
-import { readTemplate, readTextFile, runSolver, writeTextFile } from "./commands";
+import { findFormFiles, readTemplate, readTextFile, runSolver, writeTextFile } from "./commands";
 import { failureText } from "./failure-text";
 
 function fakeBridge(answer: unknown) {
@@ -54,6 +54,29 @@ describe("the command calls", () => {
     };
     await expect(runSolver(args)).resolves.toEqual(result);
     expect(calls).toEqual([["run_solver", args]]);
+  });
+
+  it("sends find_form_files with the folder, the template path and the solver name", async () => {
+    const result = {
+      template_path: "/ots/tax_form_files/A/a.txt",
+      template_found: true,
+      solver_path: "/ots/bin/solve",
+      solver_found: false,
+    };
+    const calls = fakeBridge(result);
+    await expect(findFormFiles(" /ots", "tax_form_files/A/a.txt", "solve")).resolves.toEqual(
+      result,
+    );
+    expect(calls).toEqual([
+      [
+        "find_form_files",
+        { otsRoot: " /ots", templatePath: "tax_form_files/A/a.txt", solverName: "solve" },
+      ],
+    ]);
+    fakeBridge({ ...result, solver_found: "no" });
+    await expect(findFormFiles("", "a", "b")).rejects.toThrow(
+      'At path: solver_found -- Expected a value of type `boolean`, but received: `"no"`',
+    );
   });
 
   it("fails with the check's message when the answer has the wrong shape", async () => {

@@ -2,9 +2,11 @@ import { callCommand } from "./call-command";
 import {
   checkFileContentResult,
   checkFileWriteResult,
+  checkFormFilesResult,
   checkSolverRunResult,
   type FileContentResult,
   type FileWriteResult,
+  type FormFilesResult,
   type SolverRunResult,
 } from "./result-check";
 
@@ -22,6 +24,17 @@ export async function readTemplate(
   templatePath: string,
 ): Promise<FileContentResult> {
   return checkFileContentResult(await callCommand("read_template", { otsRoot, templatePath }));
+}
+
+/** Tells whether the OpenTaxSolver folder holds a form's blank template and its solver. */
+export async function findFormFiles(
+  otsRoot: string,
+  templatePath: string,
+  solverName: string,
+): Promise<FormFilesResult> {
+  return checkFormFilesResult(
+    await callCommand("find_form_files", { otsRoot, templatePath, solverName }),
+  );
 }
 
 /** Reads one of the user's text files. */

@@ -1,6 +1,13 @@
 export type { BridgeInvoke } from "./call-command";
 export { callCommand, installBridge } from "./call-command";
-export type { FileContentResult, FileWriteResult, SolverRunResult } from "./result-check";
+export type {
+  FileContentResult,
+  FileWriteResult,
+  FormFilesResult,
+  SolverRunResult,
+} from "./result-check";
 export type { RunSolverArgs } from "./commands";
-export { readTemplate, readTextFile, runSolver, writeTextFile } from "./commands";
+export { findFormFiles, readTemplate, readTextFile, runSolver, writeTextFile } from "./commands";
 export { failureText } from "./failure-text";
+export type { FileStatus, WindowStart } from "./window";
+export { chooseFile, closeWindow, fileStatus, showDocument, windowStart } from "./window";

@@ -1,5 +1,10 @@
 import { describe, expect, it } from "vitest";
-import { checkFileContentResult, checkFileWriteResult, checkSolverRunResult } from "./result-check";
+import {
+  checkFileContentResult,
+  checkFileWriteResult,
+  checkFormFilesResult,
+  checkSolverRunResult,
+} from "./result-check";
 
 const SOUND_RUN = {
   status_code: 0,
@@ -8,6 +13,24 @@ const SOUND_RUN = {
   output_path: "/tmp/quillix-tax-work/US_1040_2025_out.txt",
   output_text: "L1 = 5",
 };
+
+const SOUND_FILES = {
+  template_path: "/ots/tax_form_files/Form_2441/Form_2441_template.txt",
+  template_found: false,
+  solver_path: "/ots/bin/taxsolve_f2441_2025",
+  solver_found: true,
+};
+
+/** `sound` with the members of `change`; a member changed to undefined is left out. */
+function changed(sound: object, change: Record<string, unknown>): Record<string, unknown> {
+  const answer: Record<string, unknown> = { ...sound, ...change };
+  for (const [key, value] of Object.entries(change)) {
+    if (value === undefined) {
+      delete answer[key];
+    }
+  }
+  return answer;
+}
 
 function failure(check: (answer: unknown) => unknown, answer: unknown): string {
   try {
@@ -105,16 +128,37 @@ describe("the result check", () => {
       "At path: exit -- Expected a value of type `never`, but received: `-1`",
     ],
   ])("SolverRunResult fails for %s", (_, change, text) => {
-    const answer: Record<string, unknown> = { ...SOUND_RUN, ...change };
-    for (const [key, value] of Object.entries(change)) {
-      if (value === undefined) {
-        delete answer[key];
-      }
-    }
-    expect(failure(checkSolverRunResult, answer)).toBe(text);
+    expect(failure(checkSolverRunResult, changed(SOUND_RUN, change))).toBe(text);
+  });
+
+  it.each([
+    [
+      "template_found a text",
+      { template_found: "true" },
+      'At path: template_found -- Expected a value of type `boolean`, but received: `"true"`',
+    ],
+    [
+      "solver_found null",
+      { solver_found: null },
+      "At path: solver_found -- Expected a value of type `boolean`, but received: `null`",
+    ],
+    [
+      "solver_path missing",
+      { solver_path: undefined },
+      "At path: solver_path -- Expected a string, but received: undefined",
+    ],
+    [
+      "an extra member",
+      { found: true },
+      "At path: found -- Expected a value of type `never`, but received: `true`",
+    ],
+  ])("FormFilesResult fails for %s", (_, change, text) => {
+    expect(failure(checkFormFilesResult, changed(SOUND_FILES, change))).toBe(text);
   });
 
   it("passes sound answers and returns a shallow copy", () => {
+    expect(checkFormFilesResult(SOUND_FILES)).toEqual(SOUND_FILES);
+    expect(checkFormFilesResult(SOUND_FILES)).not.toBe(SOUND_FILES);
     const content = { content: "" };
     const copy = checkFileContentResult(content);
     expect(copy).toEqual(content);

@@ -1,4 +1,4 @@
-import { nullable, number, object, string, validate, type Describe } from "superstruct";
+import { boolean, nullable, number, object, string, validate, type Describe } from "superstruct";
 
 /** Answer of `read_template` and `read_text_file`. */
 export interface FileContentResult {
@@ -8,6 +8,14 @@ export interface FileContentResult {
 /** Answer of `write_text_file`. */
 export interface FileWriteResult {
   path: string;
+}
+
+/** Answer of `find_form_files`: where a form's template and solver are looked for, and if found. */
+export interface FormFilesResult {
+  template_path: string;
+  template_found: boolean;
+  solver_path: string;
+  solver_found: boolean;
 }
 
 /** Answer of `run_solver`. */
@@ -22,6 +30,12 @@ export interface SolverRunResult {
 // superstruct's object() tests the declared members in order, then rejects undeclared ones.
 const FileContentShape: Describe<FileContentResult> = object({ content: string() });
 const FileWriteShape: Describe<FileWriteResult> = object({ path: string() });
+const FormFilesShape: Describe<FormFilesResult> = object({
+  template_path: string(),
+  template_found: boolean(),
+  solver_path: string(),
+  solver_found: boolean(),
+});
 const SolverRunShape: Describe<SolverRunResult> = object({
   status_code: nullable(number()),
   stdout: string(),
@@ -30,7 +44,8 @@ const SolverRunShape: Describe<SolverRunResult> = object({
   output_text: nullable(string()),
 });
 
-function checked<T extends object>(answer: unknown, shape: Describe<T>): T {
+/** A shallow copy of a sound answer of the given shape; throws with the first failure otherwise. */
+export function checked<T extends object>(answer: unknown, shape: Describe<T>): T {
   const [failure] = validate(answer, shape);
   if (failure !== undefined) {
     throw new Error(failure.message);
@@ -51,4 +66,9 @@ export function checkFileWriteResult(answer: unknown): FileWriteResult {
 /** A shallow copy of a sound `SolverRunResult`; throws with the first failure otherwise. */
 export function checkSolverRunResult(answer: unknown): SolverRunResult {
   return checked(answer, SolverRunShape);
+}
+
+/** A shallow copy of a sound `FormFilesResult`; throws with the first failure otherwise. */
+export function checkFormFilesResult(answer: unknown): FormFilesResult {
+  return checked(answer, FormFilesShape);
 }

@@ -2,12 +2,12 @@ import { describe, expect, it } from "vitest";
 import { FORM_CATALOG, findForm, formsInCategory } from "./form-catalog";
 
 describe("FORM_CATALOG", () => {
-  it("lists 22 forms with unique ids, federal rows first", () => {
-    expect(FORM_CATALOG).toHaveLength(22);
-    expect(new Set(FORM_CATALOG.map((row) => row.id)).size).toBe(22);
+  it("lists 24 forms with unique ids, federal rows first", () => {
+    expect(FORM_CATALOG).toHaveLength(24);
+    expect(new Set(FORM_CATALOG.map((row) => row.id)).size).toBe(24);
     expect(FORM_CATALOG.map((row) => row.category)).toEqual([
       ...Array<string>(13).fill("Federal"),
-      ...Array<string>(9).fill("State"),
+      ...Array<string>(11).fill("State"),
     ]);
   });
 
@@ -63,7 +63,17 @@ describe("FORM_CATALOG", () => {
       ],
     ],
     [
-      14,
+      13,
+      [
+        "az-140",
+        "Arizona 140",
+        "taxsolve_AZ_140_2025",
+        "tax_form_files/AZ_140/AZ_140_2022_template.txt",
+        "AZ_140_2025.txt",
+      ],
+    ],
+    [
+      15,
       [
         "ma-1",
         "Massachusetts Form 1",
@@ -73,7 +83,17 @@ describe("FORM_CATALOG", () => {
       ],
     ],
     [
-      15,
+      16,
+      [
+        "mi-1040",
+        "Michigan 1040",
+        "taxsolve_MI_1040_2025",
+        "tax_form_files/MI_1040/MI_1040_2024_template.txt",
+        "MI_1040_2025.txt",
+      ],
+    ],
+    [
+      17,
       [
         "nc-d400",
         "North Carolina D-400",
@@ -83,7 +103,7 @@ describe("FORM_CATALOG", () => {
       ],
     ],
     [
-      21,
+      23,
       [
         "va-760",
         "Virginia 760",
@@ -118,6 +138,8 @@ describe("findForm", () => {
   it.each([
     ["or-40", "Oregon 40"],
     ["ca-540", "California 540"],
+    ["az-140", "Arizona 140"],
+    ["mi-1040", "Michigan 1040"],
     ["form-8995", "Form 8995"],
     ["US-1040-SCHED-C", "US 1040"],
     ["", "US 1040"],
@@ -128,18 +150,20 @@ describe("findForm", () => {
   });
 
   it("returns the catalog row itself", () => {
-    expect(findForm("pa-40")).toBe(FORM_CATALOG[20]);
+    expect(findForm("pa-40")).toBe(FORM_CATALOG[22]);
   });
 });
 
 describe("formsInCategory", () => {
-  it("gives 13 federal and 9 state rows in catalog order", () => {
+  it("gives 13 federal and 11 state rows in catalog order", () => {
     const federal = formsInCategory("Federal");
     const state = formsInCategory("State");
     expect(federal).toHaveLength(13);
     expect(state.map((row) => row.id)).toEqual([
+      "az-140",
       "ca-540",
       "ma-1",
+      "mi-1040",
       "nc-d400",
       "nj-1040",
       "ny-it201",

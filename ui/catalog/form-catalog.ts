@@ -131,6 +131,14 @@ export const FORM_CATALOG: readonly FormDefinition[] = Object.freeze([
     "HSA_Form_8889_2025.txt",
   ),
   form(
+    "az-140",
+    "State",
+    "Arizona 140",
+    "taxsolve_AZ_140_2025",
+    "tax_form_files/AZ_140/AZ_140_2022_template.txt",
+    "AZ_140_2025.txt",
+  ),
+  form(
     "ca-540",
     "State",
     "California 540",
@@ -145,6 +153,14 @@ export const FORM_CATALOG: readonly FormDefinition[] = Object.freeze([
     "taxsolve_MA_1_2025",
     "tax_form_files/MA_1/ma_1_2025_template.txt",
     "MA_1_2025.txt",
+  ),
+  form(
+    "mi-1040",
+    "State",
+    "Michigan 1040",
+    "taxsolve_MI_1040_2025",
+    "tax_form_files/MI_1040/MI_1040_2024_template.txt",
+    "MI_1040_2025.txt",
   ),
   form(
     "nc-d400",

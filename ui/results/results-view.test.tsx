@@ -1,20 +1,10 @@
 // @vitest-environment jsdom
-import { render, screen } from "@testing-library/react";
+import { render, screen, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { describe, expect, it } from "vitest";
 
-import type { SolverRunResult } from "../bridge";
-import { ResultsView } from "./results-view";
-
-function result(overrides: Partial<SolverRunResult>): SolverRunResult {
-  return {
-    status_code: 0,
-    stdout: "",
-    stderr: "",
-    output_path: null,
-    output_text: null,
-    ...overrides,
-  };
-}
+import { solverRun } from "../test/solver-run";
+import { RESULTS_OUT_OF_DATE, ResultsView } from "./results-view";
 
 function cellValue(caption: string): string | null {
   return screen.getByText(caption).nextElementSibling?.textContent ?? null;
@@ -33,7 +23,7 @@ describe("ResultsView", () => {
   });
 
   it("reads Completed and no output file for status 0 without a results file", () => {
-    render(<ResultsView result={result({})} />);
+    render(<ResultsView result={solverRun({})} />);
     expect(cellValue("Status")).toBe("Completed");
     expect(cellValue("Output file")).toBe("No output file was produced");
     expect(screen.getByText(COMPACT).parentElement).toHaveClass(
@@ -47,7 +37,7 @@ describe("ResultsView", () => {
     const text = "Line 1   850\n  Line 2\t12\n";
     render(
       <ResultsView
-        result={result({
+        result={solverRun({
           status_code: 1,
           output_path: "/w/US_1040_2025_out.txt",
           output_text: text,
@@ -64,12 +54,12 @@ describe("ResultsView", () => {
     [null, "Exit unknown"],
     [-11, "Exit -11"],
   ])("words status %s as %s", (code, wording) => {
-    render(<ResultsView result={result({ status_code: code })} />);
+    render(<ResultsView result={solverRun({ status_code: code })} />);
     expect(cellValue("Status")).toBe(wording);
   });
 
   it("treats empty results text as missing but shows an empty path as an empty value", () => {
-    render(<ResultsView result={result({ output_path: "", output_text: "" })} />);
+    render(<ResultsView result={solverRun({ output_path: "", output_text: "" })} />);
     expect(cellValue("Output file")).toBe("");
     expect(screen.getByText(COMPACT)).toBeInTheDocument();
   });
@@ -79,7 +69,7 @@ describe("ResultsView", () => {
     ["only stderr", "", "bad input\n", ["Stderr"]],
     ["only stdout", "done\n", "", ["Stdout"]],
   ])("shows console sections for %s", (_case, stdout, stderr, headings) => {
-    render(<ResultsView result={result({ stdout, stderr })} />);
+    render(<ResultsView result={solverRun({ stdout, stderr })} />);
     expect(screen.getAllByRole("heading", { level: 3 }).map((h) => h.textContent)).toEqual(
       headings,
     );
@@ -88,5 +78,96 @@ describe("ResultsView", () => {
         stderr,
       );
     }
+  });
+});
+
+const US_1040_RESULTS = [
+  "Title:  US Federal 1040 Tax Form - 2025",
+  "L11a = 57985.65\t\tAdjusted Gross Income (AGI)",
+  "L15 = 9337.65\t\tTaxable Income",
+  "L16 =  61.00\t\tTax",
+  "L24 = 114.18\t\tTotal Tax",
+  "L33 = 4322.69\t\tTotal Payments",
+  "L34 = 4208.51  Amount you Overpaid!!!",
+  "L35a = 2819.70  Amount of overpayment you want refunded to you.",
+  "",
+].join("\n");
+
+describe("ResultsView with a form's results", () => {
+  it("shows the summary of the form's main lines above the full results", () => {
+    render(
+      <ResultsView
+        result={solverRun({ output_path: "/w/r_out.txt", output_text: US_1040_RESULTS })}
+        formId="us-1040"
+      />,
+    );
+    const summary = screen.getByRole("region", { name: "Summary" });
+    const rows = within(summary)
+      .getAllByRole("term")
+      .map((term) => [term.textContent, term.nextElementSibling?.textContent]);
+    expect(rows).toEqual([
+      ["Adjusted gross income L11a", "57985.65"],
+      ["Taxable income L15", "9337.65"],
+      ["Total tax L24", "114.18"],
+      ["Total payments L33", "4322.69"],
+      ["Overpaid L34", "4208.51"],
+      ["Refund L35a", "2819.70"],
+    ]);
+    expect(
+      summary.compareDocumentPosition(screen.getByRole("region", { name: "Results text" })),
+    ).toBe(Node.DOCUMENT_POSITION_FOLLOWING);
+    expect(screen.getByRole("region", { name: "Results text" }).textContent).toBe(US_1040_RESULTS);
+  });
+
+  it.each([
+    ["a form without a summary", "form-8606"],
+    ["no form given", undefined],
+  ])("shows no summary for %s", (_, formId) => {
+    render(<ResultsView result={solverRun({ output_text: US_1040_RESULTS })} formId={formId} />);
+    expect(screen.queryByRole("region", { name: "Summary" })).toBeNull();
+  });
+
+  it("shows only the lines that hold the search, marked, and all lines again when it is cleared", async () => {
+    const user = userEvent.setup();
+    render(<ResultsView result={solverRun({ output_text: US_1040_RESULTS })} formId="us-1040" />);
+    const search = screen.getByRole("searchbox", { name: "Search results" });
+    const panel = screen.getByRole("region", { name: "Results text" });
+
+    await user.type(search, "total");
+    expect(panel.textContent).toBe(
+      "5L24 = 114.18\t\tTotal Tax\n6L33 = 4322.69\t\tTotal Payments\n",
+    );
+    expect([...panel.querySelectorAll("mark")].map((mark) => mark.textContent)).toEqual([
+      "Total",
+      "Total",
+    ]);
+    expect(screen.getByText("2 of 9 lines")).toBeInTheDocument();
+
+    await user.type(search, "x");
+    expect(panel.textContent).toBe("");
+    expect(screen.getByText("No line matches")).toBeInTheDocument();
+
+    await user.clear(search);
+    expect(panel.textContent).toBe(US_1040_RESULTS);
+    expect(screen.queryByText("No line matches")).toBeNull();
+  });
+
+  it("marks results that are out of date, and only those", () => {
+    const { rerender } = render(
+      <ResultsView result={solverRun({ output_text: US_1040_RESULTS })} outOfDate />,
+    );
+    expect(screen.getByRole("status")).toHaveTextContent(RESULTS_OUT_OF_DATE);
+    expect(RESULTS_OUT_OF_DATE).toBe(
+      "These results are for an earlier version of the text. Compute tax again to update them.",
+    );
+    rerender(<ResultsView result={solverRun({ output_text: US_1040_RESULTS })} />);
+    expect(screen.queryByText(RESULTS_OUT_OF_DATE)).toBeNull();
+    rerender(<ResultsView result={null} outOfDate />);
+    expect(screen.queryByText(RESULTS_OUT_OF_DATE)).toBeNull();
+  });
+
+  it("offers no search without a results text", () => {
+    render(<ResultsView result={solverRun({ stdout: "x\n" })} formId="us-1040" />);
+    expect(screen.queryByRole("searchbox")).toBeNull();
   });
 });

@@ -1,7 +1,14 @@
 import { Calculator } from "lucide-react";
+import { useId, useState, type ReactNode } from "react";
 
 import type { SolverRunResult } from "../bridge";
 import { outputPathWording, statusWording } from "./result-text";
+import { resultSummary, type SummaryRow } from "./result-summary";
+import { matchCountText, searchLines, type LineMatch } from "./search-lines";
+
+/** The mark over results that no longer match the text they were computed from. */
+export const RESULTS_OUT_OF_DATE =
+  "These results are for an earlier version of the text. Compute tax again to update them.";
 
 function ConsoleSection({ title, text }: { title: string; text: string }) {
   return (
@@ -14,8 +21,94 @@ function ConsoleSection({ title, text }: { title: string; text: string }) {
   );
 }
 
-/** The last solver run: status, output file, results text and console output. */
-export function ResultsView({ result }: { result: SolverRunResult | null }) {
+function Summary({ rows }: { rows: SummaryRow[] }) {
+  return (
+    <section aria-label="Summary">
+      <dl className="result-summary">
+        {rows.map((row) => (
+          <div key={row.line}>
+            <dt>
+              {row.label} <span className="result-summary__line">{row.line}</span>
+            </dt>
+            <dd>{row.amount}</dd>
+          </div>
+        ))}
+      </dl>
+    </section>
+  );
+}
+
+function MatchedLine({ match }: { match: LineMatch }) {
+  const pieces: ReactNode[] = [];
+  let at = 0;
+  for (const [start, end] of match.ranges) {
+    pieces.push(
+      match.text.slice(at, start),
+      <mark key={start}>{match.text.slice(start, end)}</mark>,
+    );
+    at = end;
+  }
+  pieces.push(match.text.slice(at));
+  return (
+    <>
+      <span className="output-panel__line-number">{match.number}</span>
+      {pieces}
+      {"\n"}
+    </>
+  );
+}
+
+/** The results text, searchable: a search shows only the lines that hold it, marked. */
+function ResultsText({ text }: { text: string }) {
+  const [query, setQuery] = useState("");
+  const searchId = useId();
+  const matches = searchLines(text, query);
+  return (
+    <>
+      <div className="results-toolbar">
+        <div className="search-box">
+          <label htmlFor={searchId}>Search results</label>
+          <input
+            id={searchId}
+            type="search"
+            value={query}
+            spellCheck={false}
+            autoComplete="off"
+            onChange={(event) => setQuery(event.target.value)}
+          />
+        </div>
+        {query !== "" && (
+          <p className="field-count" aria-live="polite">
+            {matchCountText(matches.length, text)}
+          </p>
+        )}
+      </div>
+      <pre className="output-panel" role="region" aria-label="Results text" tabIndex={0}>
+        {query === ""
+          ? text
+          : matches.map((match) => <MatchedLine key={match.number} match={match} />)}
+      </pre>
+    </>
+  );
+}
+
+/**
+ * The last solver run: status, output file, a summary of the form's main lines, the results text
+ * and the console output. `formId` names the form the run computed; `outOfDate` marks results
+ * that the text has changed since.
+ */
+export function ResultsView({
+  result,
+  formId = "",
+  outOfDate = false,
+  keptAt = null,
+}: {
+  result: SolverRunResult | null;
+  formId?: string;
+  outOfDate?: boolean;
+  /** Where the results were kept beside the return, if they were. */
+  keptAt?: string | null;
+}) {
   if (result === null) {
     return (
       <div className="empty-state">
@@ -25,8 +118,14 @@ export function ResultsView({ result }: { result: SolverRunResult | null }) {
     );
   }
   const hasConsole = result.stdout !== "" || result.stderr !== "";
+  const summary = resultSummary(formId, result.output_text);
   return (
     <div className="results-grid">
+      {outOfDate && (
+        <p className="results-stale" role="status">
+          {RESULTS_OUT_OF_DATE}
+        </p>
+      )}
       <dl className="result-meta">
         <div>
           <dt>Status</dt>
@@ -37,10 +136,10 @@ export function ResultsView({ result }: { result: SolverRunResult | null }) {
           <dd>{outputPathWording(result.output_path)}</dd>
         </div>
       </dl>
+      {keptAt !== null && <p className="results-kept">Also kept beside the return as {keptAt}</p>}
+      {summary.length > 0 && <Summary rows={summary} />}
       {result.output_text !== null && result.output_text !== "" ? (
-        <pre className="output-panel" role="region" aria-label="Results text" tabIndex={0}>
-          {result.output_text}
-        </pre>
+        <ResultsText text={result.output_text} />
       ) : (
         <div className="empty-state empty-state--compact">
           <p>The solver finished without an output text file.</p>

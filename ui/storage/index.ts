@@ -9,3 +9,4 @@ export {
   savePreferences,
   startValues,
 } from "./preferences";
+export { FEDERAL_RESULTS_KEY, loadFederalResults, saveFederalResults } from "./federal-results";

@@ -1,11 +1,14 @@
 import { headingTitle } from "./parse-template";
 import { scanLine } from "./line-scan";
-import { bracedComment, collapseWhiteSpace, trimWhiteSpace } from "./text-rules";
+import { bracedComment, collapseWhiteSpace, isWhiteSpace, trimWhiteSpace } from "./text-rules";
 
 /** Whether a line holds nothing but comment text. */
 function isCommentOnly(line: string, startsInComment: boolean): boolean {
-  if (trimWhiteSpace(line) === "") return false;
-  const scan = scanLine(line, 0, startsInComment);
+  let first = 0;
+  while (first < line.length && isWhiteSpace(line.charCodeAt(first))) first += 1;
+  // Most lines answer at their first character, without a full scan.
+  if (first === line.length || (!startsInComment && line.charCodeAt(first) !== 0x7b)) return false;
+  const scan = scanLine(line, first, startsInComment);
   return scan.words.length === 0 && scan.close < 0;
 }
 

@@ -7,8 +7,9 @@ import { trimWhiteSpace } from "./text-rules";
  * comment, section), or through a description taken from a sub-heading, or a note on a value.
  */
 export function filterReturnFields(fields: readonly ReturnField[], query: string): ReturnField[] {
-  const matched = new Set<ReturnField>(filterFields(fields, query) as ReturnField[]);
   const needle = trimWhiteSpace(query).toLowerCase();
+  if (needle === "") return [...fields];
+  const matched = new Set<ReturnField>(filterFields(fields, query) as ReturnField[]);
   return fields.filter(
     (field) =>
       matched.has(field) ||

@@ -33,3 +33,4 @@ export {
 } from "./capital-gains";
 export { fieldWordChoices } from "./word-choices";
 export { filterReturnFields } from "./filter-return-fields";
+export { namesFederalResults } from "./federal-results";

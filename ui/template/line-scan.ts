@@ -24,12 +24,6 @@ export function scanLine(line: string, from: number, openBefore: boolean): LineS
   let inComment = openBefore;
   let commentStart = -1;
   let wordStart = -1;
-  const endWord = (at: number) => {
-    if (wordStart >= 0) {
-      words.push({ start: wordStart, end: at });
-      wordStart = -1;
-    }
-  };
   for (let i = from; i < line.length; i += 1) {
     const code = line.charCodeAt(i);
     if (inComment) {
@@ -40,21 +34,21 @@ export function scanLine(line: string, from: number, openBefore: boolean): LineS
       }
       continue;
     }
+    // A brace, the closing ";" and white space each end the word that stands before them.
+    const ends = code === 0x7b || code === 0x3b || isWhiteSpace(code);
+    if (ends && wordStart >= 0) {
+      words.push({ start: wordStart, end: i });
+      wordStart = -1;
+    }
     if (code === 0x7b) {
-      endWord(i);
       inComment = true;
       commentStart = i + 1;
     } else if (code === 0x3b) {
-      if (close < 0) {
-        endWord(i);
-        close = i;
-      }
-    } else if (isWhiteSpace(code)) {
-      endWord(i);
-    } else if (close < 0 && wordStart < 0) {
+      if (close < 0) close = i;
+    } else if (!ends && close < 0 && wordStart < 0) {
       wordStart = i;
     }
   }
-  endWord(line.length);
+  if (wordStart >= 0) words.push({ start: wordStart, end: line.length });
   return { words, close, comments };
 }

@@ -124,13 +124,13 @@ export function removeListValue(text: string, field: ReturnField, line: ListLine
   return replaceInLine(text, line.lineIndex, { start: line.valueSpan.start, end }, "");
 }
 
+const NOTE_OPENING = "\t{ ";
+
 /** Where a note added to a line by `addNote` stands. */
 export function addedNoteSpan(line: ListLine, note: string): Span {
   const start = line.end + NOTE_OPENING.length;
   return { start, end: start + note.length };
 }
-
-const NOTE_OPENING = "\t{ ";
 
 /** Writes a note into a line that has none, as a comment at its end. */
 export function addNote(text: string, line: ListLine, note: string): string {

@@ -28,11 +28,22 @@ function noteOf(line: string, comments: readonly Span[], value: Span): Span | nu
   return null;
 }
 
-/** Where a value goes on a line that has none: after the leading white space from `from`. */
+function isBlankOrTab(code: number): boolean {
+  return code === 0x20 || code === 0x09;
+}
+
+/** Where a value goes on a line that has none: after the blanks and tabs from `from`. */
 function insertionPoint(line: string, from: number): number {
   let at = from;
-  while (at < line.length && (line[at] === " " || line[at] === "\t")) at += 1;
+  while (at < line.length && isBlankOrTab(line.charCodeAt(at))) at += 1;
   return at;
+}
+
+/** Where the line ends without the blanks and tabs that trail it. */
+function contentEnd(line: string): number {
+  let end = line.length;
+  while (end > 0 && isBlankOrTab(line.charCodeAt(end - 1))) end -= 1;
+  return end;
 }
 
 /** One line of a list, read from `from` on. */
@@ -51,8 +62,8 @@ export function readListLine(
   const noteSpan = noteOf(line, scan.comments, valueSpan);
   return {
     lineIndex,
-    indent: /^[ \t]*/.exec(line)?.[0] ?? "",
-    end: line.replace(/[ \t]+$/, "").length,
+    indent: line.slice(0, insertionPoint(line, 0)),
+    end: contentEnd(line),
     value: line.slice(valueSpan.start, valueSpan.end),
     valueSpan,
     words: scan.words.map((word) => line.slice(word.start, word.end)),
@@ -134,7 +145,21 @@ function read(
       };
       if (!keyLine.closes) open = list;
     }
-    fields.push({ ...candidate, description: "", follows: "", list });
+    fields.push({
+      id: candidate.id,
+      key: candidate.key,
+      label: candidate.label,
+      value: candidate.value,
+      comment: candidate.comment,
+      section: candidate.section,
+      lineIndex: candidate.lineIndex,
+      prefix: candidate.prefix,
+      separator: candidate.separator,
+      suffix: candidate.suffix,
+      description: "",
+      follows: "",
+      list,
+    });
   }
   return { fields, otherKeys };
 }
@@ -192,8 +217,9 @@ function describe(
   let subHeading = "";
   fields.forEach((field, index) => {
     const before = fields[index - 1];
-    const own = subHeadingAbove(lines, states, field.lineIndex);
     const joined = before !== undefined && lastLineOf(before) === field.lineIndex - 1;
+    // A key line right below another field has no comment block of its own above it.
+    const own = joined ? "" : subHeadingAbove(lines, states, field.lineIndex);
     subHeading = own !== "" || !joined ? own : subHeading;
     field.description = field.comment !== "" ? field.comment : subHeading;
     if ((counts.get(field.key) ?? 0) > 1 && before !== undefined) field.follows = before.label;
@@ -216,12 +242,11 @@ export function readReturnInFull(text: string, schema: FormSchema | null): Retur
   const lines = splitLines(text);
   const states = commentStates(lines);
   const candidates = parseSplitTemplate(lines, states);
-  let reading: ReturnReading | null = null;
-  if (schema !== null) {
-    reading = read(lines, states, candidates, schemaRules(schema));
-    if (!schemaFits(reading)) reading = null;
-  }
-  reading ??= read(lines, states, candidates, textRules(lines, states, candidates));
+  const rules =
+    schema !== null && schemaFits(schema, candidates)
+      ? schemaRules(schema)
+      : textRules(lines, states, candidates);
+  const reading = read(lines, states, candidates, rules);
   describe(reading.fields, lines, states);
   return reading;
 }
@@ -232,11 +257,13 @@ export function readReturn(text: string, schema: FormSchema | null): ReturnField
 }
 
 /**
- * A template fits a text when nearly every key line of the text is one of its keys: a pragma or
- * two (`Round_to_Whole_Dollars`, `MarkupPDF`) may stand among them, or one line in ten.
+ * A template fits a text when nearly every line of the text that starts like a key starts with
+ * one of its keys: a pragma or two (`Round_to_Whole_Dollars`, `MarkupPDF`) or a value such as
+ * `B 12.34` may stand among them, or one line in ten.
  */
-function schemaFits(reading: ReturnReading): boolean {
-  const known = reading.fields.length;
-  const others = reading.otherKeys.length;
+function schemaFits(schema: FormSchema, candidates: readonly TemplateField[]): boolean {
+  let known = 0;
+  for (const candidate of candidates) if (schema.keys.has(candidate.key)) known += 1;
+  const others = candidates.length - known;
   return known > 0 && (others <= 2 || others * 10 <= known);
 }

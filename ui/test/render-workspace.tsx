@@ -17,6 +17,21 @@ export const SAMPLE_TEMPLATE = [
   "",
 ].join("\n");
 
+/** What the fake window tells the page at start. */
+export const WINDOW_START = {
+  home: "/home/ann",
+  startFile: null,
+  shippedFolder: "/opt/quillix/ots",
+};
+
+/** The folder's answer for every form: its template and solver are there. */
+export const FORM_FILES_FOUND = {
+  template_path: "/opt/quillix/ots/tax_form_files/form.txt",
+  template_found: true,
+  solver_path: "/opt/quillix/ots/bin/solver",
+  solver_found: true,
+};
+
 /** Renders the workspace on a memory store with a fake bridge whose start-up load succeeds. */
 export async function renderWorkspace(
   options: {
@@ -26,6 +41,10 @@ export async function renderWorkspace(
   } = {},
 ) {
   const bridge = installFakeBridge();
+  // The window's own answers; a test's own preparation may replace them.
+  bridge.answer("window_start", WINDOW_START);
+  bridge.answer("show_document", {});
+  bridge.answer("find_form_files", FORM_FILES_FOUND);
   if (options.prepare) {
     options.prepare(bridge);
   } else {
@@ -46,4 +65,19 @@ export async function rawText(user: ReturnType<typeof userEvent.setup>): Promise
   return (
     screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" }) as HTMLTextAreaElement
   ).value;
+}
+
+/** A button of the workspace, by its accessible name. */
+export function button(name: string): HTMLElement {
+  return screen.getByRole("button", { name });
+}
+
+/** A one-line text box of the workspace, by its accessible name. */
+export function box(name: string): HTMLInputElement {
+  return screen.getByRole("textbox", { name }) as HTMLInputElement;
+}
+
+/** The text of the banner: the error when there is one, else the notice, else "". */
+export function banner(): string {
+  return (screen.queryByRole("alert") ?? screen.queryByRole("status"))?.textContent ?? "";
 }

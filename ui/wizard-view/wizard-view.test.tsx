@@ -173,7 +173,7 @@ describe("filing wizard", () => {
 
   it("links the two IRS pages in a new window without a referrer", async () => {
     await openWizard();
-    const links = screen.getAllByRole("link");
+    const links = within(screen.getByRole("tabpanel")).getAllByRole("link");
     expect(links.map((link) => [link.textContent, link.getAttribute("href")])).toEqual([
       ["IRS individual tax filing", "https://www.irs.gov/individual-tax-filing"],
       ["IRS step-by-step filing guide", "https://www.irs.gov/how-to-file-your-taxes-step-by-step"],

@@ -6,10 +6,7 @@ import {
   EMPTY_ENTRY_VALUE,
   LIST_STRUCTURE,
   addCapitalGainEntry,
-  addNote,
-  addedNoteSpan,
   capitalGainEntries,
-  dropEmptyNote,
   removeCapitalGainEntry,
   type CapitalGainEntry,
   type ReturnField,
@@ -17,6 +14,8 @@ import {
   type WordAt,
 } from "../template";
 import { DraftInput } from "./draft-input";
+import { NoteBox } from "./note-box";
+import { UnclosedListWarning } from "./unclosed-list-warning";
 import type { TextEdit } from "./text-edit";
 import { useRegionEdit } from "./use-region-edit";
 
@@ -70,9 +69,7 @@ interface EntryProps {
 
 /** One sale: what was held, and its cost, proceeds, dates and adjustment. */
 function Entry({ field, entry, number, onEdit }: EntryProps) {
-  const name = useRegionEdit(onEdit);
   const [refusal, setRefusal] = useState("");
-  const [nameTyped, setNameTyped] = useState(false);
   const line = entry.nameLine;
   const missing = CAPITAL_GAIN_PARTS.length - entry.words.length;
   const prefix = `${field.label} entry ${number}`;
@@ -81,33 +78,13 @@ function Entry({ field, entry, number, onEdit }: EntryProps) {
       <legend>Entry {number}</legend>
       <label className="gain-entry__name">
         <span>Holding</span>
-        <DraftInput
-          aria-label={`${prefix} holding`}
+        <NoteBox
+          line={line}
+          label={`${prefix} holding`}
           placeholder="What was sold"
-          value={line.note}
-          onType={(draft) => {
-            if (/[{}]/.test(draft)) {
-              setRefusal(NOTE_REFUSED);
-              return;
-            }
-            setRefusal("");
-            setNameTyped(true);
-            if (name.active()) {
-              name.write(draft);
-            } else {
-              onEdit((text) => addNote(text, line, draft));
-              name.adopt(line.lineIndex, addedNoteSpan(line, draft));
-            }
-          }}
-          onFocus={() => {
-            if (line.noteSpan !== null) name.begin(line.lineIndex, line.noteSpan);
-          }}
-          onBlur={() => {
-            const owned = name.end();
-            setRefusal("");
-            if (owned !== null && nameTyped) onEdit((text) => dropEmptyNote(text, owned.lineIndex));
-            setNameTyped(false);
-          }}
+          refusal={NOTE_REFUSED}
+          onEdit={onEdit}
+          onRefusal={setRefusal}
         />
       </label>
       <div className="gain-entry__values">
@@ -200,11 +177,7 @@ export function CapitalGainsField({ field, describedBy, onEdit }: CapitalGainsFi
           <Plus aria-hidden="true" size={16} />
           Add entry
         </button>
-        {list.closeLineIndex === null && (
-          <p className="value-list__warning">
-            No ; closes this list, so the solver reads on into what follows.
-          </p>
-        )}
+        <UnclosedListWarning list={list} />
       </div>
     </div>
   );

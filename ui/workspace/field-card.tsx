@@ -1,4 +1,4 @@
-import { Plus } from "lucide-react";
+import { FileCheck, Plus } from "lucide-react";
 import { memo, useId, useState } from "react";
 
 import {
@@ -18,6 +18,8 @@ import { ValueListField } from "./value-list-field";
 interface FieldCardProps {
   field: ReturnField;
   onEdit(edit: TextEdit): void;
+  /** A file name to offer as the field's value in one click, such as federal results. */
+  offer?: string | null;
 }
 
 /** Whether a field shows as one box: a single value, or a list whose one value is on its key line. */
@@ -29,7 +31,7 @@ function showsAsOneBox(field: ReturnField): boolean {
 }
 
 /** One field: its label, its value or values, and its description. */
-function FieldCardView({ field, onEdit }: FieldCardProps) {
+function FieldCardView({ field, onEdit, offer = null }: FieldCardProps) {
   const id = useId();
   const [adding, setAdding] = useState(false);
   // While focus is inside a list, it keeps its rows even when an edit leaves it one value.
@@ -96,6 +98,16 @@ function FieldCardView({ field, onEdit }: FieldCardProps) {
           onAddingDropped={() => setAdding(false)}
         />
       )}
+      {offer !== null && offer !== field.value && (
+        <button
+          type="button"
+          className="text-button tax-field__offer"
+          onClick={() => onEdit((text) => rewriteFieldLine(text, field, offer))}
+        >
+          <FileCheck aria-hidden="true" size={16} />
+          Use the federal results {offer}
+        </button>
+      )}
       {hintId !== undefined && (
         <p id={hintId} className="tax-field__hint">
           {field.description}
@@ -106,7 +118,11 @@ function FieldCardView({ field, onEdit }: FieldCardProps) {
 }
 
 function sameCard(before: FieldCardProps, after: FieldCardProps): boolean {
-  return before.onEdit === after.onEdit && sameReturnField(before.field, after.field);
+  return (
+    before.onEdit === after.onEdit &&
+    before.offer === after.offer &&
+    sameReturnField(before.field, after.field)
+  );
 }
 
 /** A field card that re-renders only when its own field changed. */

@@ -1,6 +1,6 @@
 import { memo } from "react";
 
-import type { ReturnField } from "../template";
+import { namesFederalResults, type ReturnField } from "../template";
 import { FieldCard } from "./field-card";
 import { sameReturnField } from "./same-return-field";
 import type { TextEdit } from "./text-edit";
@@ -15,15 +15,21 @@ interface FieldSectionProps {
   group: ReturnSection;
   headingId: string;
   onEdit(edit: TextEdit): void;
+  federalResults: string | null;
 }
 
-function FieldSectionView({ group, headingId, onEdit }: FieldSectionProps) {
+function FieldSectionView({ group, headingId, onEdit, federalResults }: FieldSectionProps) {
   return (
     <section className="field-section" aria-labelledby={headingId}>
       <h3 id={headingId}>{group.section}</h3>
       <div className="field-grid">
         {group.fields.map((field) => (
-          <FieldCard key={field.id} field={field} onEdit={onEdit} />
+          <FieldCard
+            key={field.id}
+            field={field}
+            onEdit={onEdit}
+            offer={namesFederalResults(field) ? federalResults : null}
+          />
         ))}
       </div>
     </section>
@@ -36,6 +42,7 @@ function sameSection(before: FieldSectionProps, after: FieldSectionProps): boole
   const b = after.group.fields;
   return (
     before.onEdit === after.onEdit &&
+    before.federalResults === after.federalResults &&
     before.headingId === after.headingId &&
     before.group.section === after.group.section &&
     a.length === b.length &&

@@ -17,6 +17,8 @@ interface FieldsViewProps {
   searchText: string;
   onSearch(text: string): void;
   onEdit(edit: TextEdit): void;
+  /** The federal results last computed, offered to the fields that name them. */
+  federalResults?: string | null;
 }
 
 /** The fields of the return by section, filtered by the search text. */
@@ -26,6 +28,7 @@ export function FieldsView({
   searchText,
   onSearch,
   onEdit,
+  federalResults = null,
 }: FieldsViewProps) {
   const searchId = useId();
   const reading = useMemo(() => readReturnInFull(templateText, schema), [templateText, schema]);
@@ -68,6 +71,7 @@ export function FieldsView({
             group={group}
             headingId={`${searchId}-section-${index}`}
             onEdit={onEdit}
+            federalResults={federalResults}
           />
         ))}
       </div>

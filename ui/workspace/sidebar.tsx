@@ -1,46 +1,73 @@
 import {
   Calculator,
+  ExternalLink,
   FileInput,
   FileOutput,
+  FolderOpen,
   Play,
   RefreshCw,
   Save,
   type LucideIcon,
 } from "lucide-react";
-import { useId } from "react";
+import { useId, useState, type ReactNode } from "react";
 
-import { formsInCategory, type FormCategory } from "../catalog";
+import { FORM_CATALOG, formsInCategory, type FormCategory, type FormDefinition } from "../catalog";
 import type { WorkspaceModel } from "./use-workspace";
 
 const CATEGORIES: readonly FormCategory[] = ["Federal", "State"];
+
+/** Where OpenTaxSolver itself comes from; the bundled copy's stand-in computes no tax. */
+const OPENTAXSOLVER_HOME = "https://opentaxsolver.sourceforge.net/";
 
 interface TextBoxProps {
   label: string;
   value: string;
   onChange(value: string): void;
   note?: string;
+  /** A control beside the box, such as its Browse button. */
+  beside?: ReactNode;
+  onBlur?(): void;
+  onEnter?(): void;
+  /** Shown under the note, such as a link. */
+  after?: ReactNode;
 }
 
 /** A captioned one-line box of the sidebar, spell checking off. */
-function TextBox({ label, value, onChange, note }: TextBoxProps) {
+function TextBox(props: TextBoxProps) {
+  const { label, value, onChange, note, beside, onBlur, onEnter, after } = props;
   const id = useId();
+  const box = (
+    <input
+      id={id}
+      type="text"
+      value={value}
+      spellCheck={false}
+      autoComplete="off"
+      aria-describedby={note === undefined ? undefined : `${id}-note`}
+      onChange={(event) => onChange(event.target.value)}
+      onBlur={onBlur}
+      onKeyDown={(event) => {
+        if (event.key === "Enter") onEnter?.();
+      }}
+    />
+  );
   return (
     <div className="field-stack">
       <label htmlFor={id}>{label}</label>
-      <input
-        id={id}
-        type="text"
-        value={value}
-        spellCheck={false}
-        autoComplete="off"
-        aria-describedby={note === undefined ? undefined : `${id}-note`}
-        onChange={(event) => onChange(event.target.value)}
-      />
+      {beside === undefined ? (
+        box
+      ) : (
+        <div className="field-stack__row">
+          {box}
+          {beside}
+        </div>
+      )}
       {note !== undefined && (
         <p id={`${id}-note`} className="field-stack__note">
           {note}
         </p>
       )}
+      {after}
     </div>
   );
 }
@@ -74,9 +101,128 @@ function ActionButton({
   );
 }
 
+interface PathBoxProps {
+  label: string;
+  value: string;
+  onChange(value: string): void;
+  browseLabel: string;
+  busy: boolean;
+  onBrowse(): void;
+}
+
+/** A path box with the Browse button that fills it from the desktop's chooser. */
+function PathBox({ label, value, onChange, browseLabel, busy, onBrowse }: PathBoxProps) {
+  return (
+    <TextBox
+      label={label}
+      value={value}
+      onChange={onChange}
+      beside={<BrowseButton label={browseLabel} disabled={busy} onClick={onBrowse} />}
+    />
+  );
+}
+
+/** A button that opens the desktop's file chooser for the path box beside it. */
+function BrowseButton({
+  label,
+  disabled,
+  onClick,
+}: {
+  label: string;
+  disabled: boolean;
+  onClick(): void;
+}) {
+  return (
+    <button
+      type="button"
+      className="button button--secondary browse-button"
+      aria-label={label}
+      title={label}
+      disabled={disabled}
+      onClick={onClick}
+    >
+      <FolderOpen size={17} strokeWidth={2} aria-hidden="true" />
+      Browse
+    </button>
+  );
+}
+
+/** The folder box: a new folder counts once it is typed, on Enter or when the box is left. */
+function FolderBox({ model }: { model: WorkspaceModel }) {
+  const [draft, setDraft] = useState<string | null>(null);
+  const commit = () => {
+    if (draft !== null) model.changeFolder(draft);
+    setDraft(null);
+  };
+  return (
+    <TextBox
+      label="OpenTaxSolver folder"
+      value={draft ?? model.otsRoot}
+      onChange={setDraft}
+      onBlur={commit}
+      onEnter={commit}
+      note="Use __bundled__ for the bundled OpenTaxSolver copy."
+      after={
+        <a
+          className="field-stack__link"
+          href={OPENTAXSOLVER_HOME}
+          target="_blank"
+          rel="noopener noreferrer"
+        >
+          Get OpenTaxSolver
+          <ExternalLink size={13} strokeWidth={2} aria-hidden="true" />
+        </a>
+      }
+    />
+  );
+}
+
+/** The Form list; forms the chosen folder lacks are marked and cannot be chosen. */
+function FormList({ model }: { model: WorkspaceModel }) {
+  const id = useId();
+  const missing = (form: FormDefinition) => {
+    const found = model.availability?.get(form.id);
+    return found !== undefined && !found.available && form.id !== model.form.id ? found : null;
+  };
+  const unavailable = FORM_CATALOG.filter((form) => missing(form) !== null);
+  return (
+    <div className="field-stack">
+      <label htmlFor={id}>Form</label>
+      <select
+        id={id}
+        value={model.form.id}
+        aria-describedby={unavailable.length > 0 ? `${id}-note` : undefined}
+        onChange={(event) => model.selectForm(event.target.value)}
+      >
+        {CATEGORIES.map((category) => (
+          <optgroup key={category} label={category}>
+            {formsInCategory(category).map((form) => {
+              const reason = missing(form)?.reason;
+              return (
+                <option
+                  key={form.id}
+                  value={form.id}
+                  disabled={reason !== undefined}
+                  title={reason}
+                >
+                  {reason === undefined ? form.title : `${form.title} (not in this folder)`}
+                </option>
+              );
+            })}
+          </optgroup>
+        ))}
+      </select>
+      {unavailable.length > 0 && (
+        <p id={`${id}-note`} className="field-stack__note">
+          Not in this OpenTaxSolver folder: {unavailable.map((form) => form.title).join(", ")}.
+        </p>
+      )}
+    </div>
+  );
+}
+
 /** Settings, file actions and the solver action. */
 export function Sidebar({ model }: { model: WorkspaceModel }) {
-  const formId = useId();
   const { busy } = model;
   return (
     <aside className="sidebar">
@@ -88,31 +234,9 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         </div>
       </div>
 
-      <TextBox
-        label="OpenTaxSolver folder"
-        value={model.otsRoot}
-        onChange={model.setOtsRoot}
-        note="Use __bundled__ for the bundled OpenTaxSolver copy."
-      />
+      <FolderBox model={model} />
 
-      <div className="field-stack">
-        <label htmlFor={formId}>Form</label>
-        <select
-          id={formId}
-          value={model.form.id}
-          onChange={(event) => model.selectForm(event.target.value)}
-        >
-          {CATEGORIES.map((category) => (
-            <optgroup key={category} label={category}>
-              {formsInCategory(category).map((form) => (
-                <option key={form.id} value={form.id}>
-                  {form.title}
-                </option>
-              ))}
-            </optgroup>
-          ))}
-        </select>
-      </div>
+      <FormList model={model} />
 
       <ActionButton
         icon={RefreshCw}
@@ -123,7 +247,14 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
 
       <hr className="divider" />
 
-      <TextBox label="Load path" value={model.loadPath} onChange={model.setLoadPath} />
+      <PathBox
+        label="Load path"
+        value={model.loadPath}
+        onChange={model.setLoadPath}
+        browseLabel="Browse for a file to load"
+        busy={busy}
+        onBrowse={model.browseLoadPath}
+      />
       <ActionButton
         icon={FileInput}
         label="Load file"
@@ -131,7 +262,14 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         onClick={model.loadFile}
       />
 
-      <TextBox label="Save path" value={model.savePath} onChange={model.setSavePath} />
+      <PathBox
+        label="Save path"
+        value={model.savePath}
+        onChange={model.setSavePath}
+        browseLabel="Browse for a place to save"
+        busy={busy}
+        onBrowse={model.browseSavePath}
+      />
       <ActionButton
         icon={Save}
         label="Save file"

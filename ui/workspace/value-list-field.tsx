@@ -11,6 +11,7 @@ import {
   type ValueList,
 } from "../template";
 import type { TextEdit } from "./text-edit";
+import { UnclosedListWarning } from "./unclosed-list-warning";
 import { ValueRow, type RowLine } from "./value-row";
 
 interface ValueListFieldProps {
@@ -123,11 +124,7 @@ export function ValueListField(props: ValueListFieldProps) {
           <p className="value-list__warning">Not an amount: {total.words.join(", ")}</p>
         )}
       </div>
-      {list.closeLineIndex === null && (
-        <p className="value-list__warning">
-          No ; closes this list, so the solver reads on into what follows.
-        </p>
-      )}
+      <UnclosedListWarning list={list} />
     </div>
   );
 }

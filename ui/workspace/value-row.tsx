@@ -4,10 +4,7 @@ import { useState } from "react";
 import {
   LIST_STRUCTURE,
   addListValue,
-  addNote,
-  addedNoteSpan,
   deleteBlankLine,
-  dropEmptyNote,
   insertionLine,
   rewriteFieldLine,
   valueIndent,
@@ -16,6 +13,7 @@ import {
   type ValueList,
 } from "../template";
 import { DraftInput } from "./draft-input";
+import { NoteBox } from "./note-box";
 import type { TextEdit } from "./text-edit";
 import { useRegionEdit } from "./use-region-edit";
 
@@ -55,9 +53,7 @@ export function ValueRow({
 }: ValueRowProps) {
   const list = field.list as ValueList;
   const value = useRegionEdit(onEdit);
-  const note = useRegionEdit(onEdit);
   const [refusal, setRefusal] = useState("");
-  const [noteTyped, setNoteTyped] = useState(false);
   const line = row.kind === "line" ? row.line : null;
   const isKeyLine = line !== null && line.lineIndex === field.lineIndex;
   const lineIndex = line?.lineIndex ?? insertionLine(list);
@@ -80,21 +76,6 @@ export function ValueRow({
     const indent = valueIndent(list);
     onEdit((text) => addListValue(text, list, draft).text);
     value.adopt(lineIndex, { start: indent.length, end: indent.length + draft.length });
-  }
-
-  function typeNote(draft: string): void {
-    if (/[{}]/.test(draft)) {
-      setRefusal(NOTE_REFUSED);
-      return;
-    }
-    setRefusal("");
-    setNoteTyped(true);
-    if (note.active()) {
-      note.write(draft);
-    } else if (line !== null) {
-      onEdit((text) => addNote(text, line, draft));
-      note.adopt(line.lineIndex, addedNoteSpan(line, draft));
-    }
   }
 
   const name = `${field.label} value ${number}`;
@@ -122,24 +103,15 @@ export function ValueRow({
         }}
       />
       {!isKeyLine && (
-        <DraftInput
-          className="value-row__note"
-          aria-label={`${field.label} note ${number}`}
+        <NoteBox
+          line={line}
+          label={`${field.label} note ${number}`}
           placeholder="Note"
-          value={line?.note ?? ""}
-          disabled={line === null}
-          onType={typeNote}
-          onFocus={() => {
-            onActive(lineIndex);
-            if (line?.noteSpan) note.begin(line.lineIndex, line.noteSpan);
-          }}
-          onBlur={() => {
-            const owned = note.end();
-            onActive(null);
-            setRefusal("");
-            if (owned !== null && noteTyped) onEdit((text) => dropEmptyNote(text, owned.lineIndex));
-            setNoteTyped(false);
-          }}
+          refusal={NOTE_REFUSED}
+          onEdit={onEdit}
+          onRefusal={setRefusal}
+          onFocus={() => onActive(lineIndex)}
+          onBlur={() => onActive(null)}
         />
       )}
       {onRemove !== undefined && (

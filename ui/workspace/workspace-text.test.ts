@@ -6,7 +6,7 @@ import {
   fileLoadedNotice,
   fileSavedNotice,
   headerText,
-  solverBanner,
+  resultsNotKeptWarning,
   templateLoadedNotice,
 } from "./workspace-text";
 
@@ -40,12 +40,9 @@ describe("banner texts", () => {
     expect(fileSavedNotice("/a/c.txt")).toBe("Saved /a/c.txt.");
   });
 
-  it.each([
-    [0, { notice: "Solver completed.", error: "" }],
-    [2, { notice: "", error: "Solver exited with status 2." }],
-    [-1, { notice: "", error: "Solver exited with status -1." }],
-    [null, { notice: "", error: "Solver exited with status unknown." }],
-  ])("reports solver status %s", (code, banner) => {
-    expect(solverBanner(code)).toEqual(banner);
+  it("says why results could not be kept beside the return", () => {
+    expect(resultsNotKeptWarning("Could not write file /ro/a_out.txt: Read-only file system")).toBe(
+      "The results could not be kept beside the return: Could not write file /ro/a_out.txt: Read-only file system",
+    );
   });
 });

@@ -34,16 +34,17 @@ export function fileLoadedNotice(path: string): string {
   return `Loaded ${path}.`;
 }
 
+/** Notice after a file has loaded whose title line names another form than the one chosen. */
+export function formSwitchedNotice(path: string, title: string): string {
+  return `Loaded ${path}. Its title names ${title}, so that form is chosen now.`;
+}
+
 /** Notice after a file has been written, with the path the command reports. */
 export function fileSavedNotice(path: string): string {
   return `Saved ${path}.`;
 }
 
-/** Banner for a finished solver run: a notice for status 0, an error for anything else. */
-export function solverBanner(statusCode: number | null): { notice: string; error: string } {
-  if (statusCode === 0) {
-    return { notice: "Solver completed.", error: "" };
-  }
-  const code = statusCode === null ? "unknown" : String(statusCode);
-  return { notice: "", error: `Solver exited with status ${code}.` };
+/** Warning when a run's results could not be written beside the return. */
+export function resultsNotKeptWarning(failure: string): string {
+  return `The results could not be kept beside the return: ${failure}`;
 }

@@ -1,25 +1,26 @@
 // @vitest-environment jsdom
 import { act, screen, waitFor, within } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 
 import type { SolverRunResult } from "../bridge";
 import { PREFERENCES_KEY } from "../storage";
 import { ANSWERS_KEY } from "../wizard";
-import { SAMPLE_TEMPLATE, rawText, renderWorkspace } from "../test/render-workspace";
+import {
+  SAMPLE_TEMPLATE,
+  banner,
+  box,
+  button,
+  rawText,
+  renderWorkspace,
+} from "../test/render-workspace";
 
 const OREGON = "Title: OR\nOR_Line1  10 ;\n";
 const CALIFORNIA = "Title: CA\nCA_Line1  20 ;\n";
 
-function button(name: string): HTMLElement {
-  return screen.getByRole("button", { name });
-}
-
-function box(name: string): HTMLInputElement {
-  return screen.getByRole("textbox", { name }) as HTMLInputElement;
-}
-
-function banner(): string {
-  return (screen.queryByRole("alert") ?? screen.queryByRole("status"))?.textContent ?? "";
+/** The calls of the four commands, without the window's own requests. */
+function commandCalls(bridge: { calls: { command: string; args: Record<string, unknown> }[] }) {
+  const commands = ["read_template", "read_text_file", "write_text_file", "run_solver"];
+  return bridge.calls.filter((call) => commands.includes(call.command));
 }
 
 function storedPreferences(store: { snapshot(): Record<string, string> }) {
@@ -37,7 +38,8 @@ function solverResult(overrides: Partial<SolverRunResult> = {}): SolverRunResult
   };
 }
 
-afterEach(() => {
+// Before each test rather than after: the previous workspace may still mark while it unmounts.
+beforeEach(() => {
   performance.clearMarks();
 });
 
@@ -50,7 +52,7 @@ describe("start-up", () => {
         '{"otsRoot":"__bundled__","selectedFormId":"us-1040","savePath":"","loadPath":""}',
       [ANSWERS_KEY]: "{}",
     });
-    expect(bridge.calls).toEqual([
+    expect(commandCalls(bridge)).toEqual([
       {
         command: "read_template",
         args: {
@@ -86,13 +88,14 @@ describe("start-up", () => {
     };
     const { bridge, store } = await renderWorkspace({ stored });
 
+    // The blank template is the document at start, so the save path names no file of it.
     expect(storedPreferences(store)).toBe(
-      '{"otsRoot":" ","selectedFormId":"us-1040","savePath":"/out.txt","loadPath":"/in.txt"}',
+      '{"otsRoot":" ","selectedFormId":"us-1040","savePath":"","loadPath":"/in.txt"}',
     );
     expect(store.snapshot()[ANSWERS_KEY]).toBe('{"taxYear":"2025"}');
-    expect(bridge.calls[0]?.args).toMatchObject({ otsRoot: " " });
+    expect(commandCalls(bridge)[0]?.args).toMatchObject({ otsRoot: " " });
     expect(box("Load path").value).toBe("/in.txt");
-    expect(box("Save path").value).toBe("/out.txt");
+    expect(box("Save path").value).toBe("");
   });
 
   it("shows a failed start-up load in the error banner and keeps Compute tax off", async () => {
@@ -109,42 +112,46 @@ describe("start-up", () => {
 });
 
 describe("settings", () => {
-  it("stores every keystroke in the folder box without reloading the template", async () => {
+  it("takes a new folder when it is typed and reads the form's template from it", async () => {
     const { bridge, store, user } = await renderWorkspace();
     await user.clear(box("OpenTaxSolver folder"));
     await user.type(box("OpenTaxSolver folder"), "/ots");
+    // Nothing counts while the folder is still being typed.
+    expect(storedPreferences(store)).toContain('"otsRoot":"__bundled__"');
+    expect(commandCalls(bridge)).toHaveLength(1);
+
+    await user.keyboard("{Enter}");
+    await screen.findByText("Loaded US 1040 template.");
     expect(storedPreferences(store)).toBe(
       '{"otsRoot":"/ots","selectedFormId":"us-1040","savePath":"","loadPath":""}',
     );
-    expect(bridge.calls).toHaveLength(1);
-
-    await user.click(button("Blank template"));
-    await screen.findByText("Loaded US 1040 template.");
-    expect(bridge.calls[1]?.args).toMatchObject({ otsRoot: "/ots" });
+    expect(commandCalls(bridge)[1]?.args).toMatchObject({ otsRoot: "/ots" });
     // Only the first template on screen marks the app as ready.
     expect(performance.getEntriesByName("quillix:ready", "mark")).toHaveLength(1);
   });
 
-  it("stores the chosen form before its template has arrived", async () => {
+  it("chooses a form once its template has arrived", async () => {
     const { bridge, store, user } = await renderWorkspace();
     const oregon = bridge.hold("read_template");
     await user.selectOptions(screen.getByRole("combobox", { name: "Form" }), "Oregon 40");
 
-    expect(storedPreferences(store)).toContain('"selectedFormId":"or-40"');
     expect(oregon.args).toEqual({
       otsRoot: "__bundled__",
       templatePath: "tax_form_files/OR_40/OR_40_2025_template.txt",
     });
+    expect(storedPreferences(store)).toContain('"selectedFormId":"us-1040"');
     expect(banner()).toBe("");
 
     await act(async () => oregon.resolve({ content: OREGON }));
     expect(banner()).toBe("Loaded Oregon 40 template.");
+    expect(storedPreferences(store)).toContain('"selectedFormId":"or-40"');
+    expect(screen.getByRole("combobox", { name: "Form" })).toHaveValue("or-40");
     expect(box("Solver input name").value).toBe("OR_40_2025.txt");
     expect(screen.getByRole("tab", { name: "Wizard" })).toHaveAttribute("aria-selected", "true");
     expect(await rawText(user)).toBe(OREGON);
   });
 
-  it("keeps a form whose template failed, with the previous text and input name", async () => {
+  it("keeps the previous form whole when the new form's template fails", async () => {
     const { bridge, store, user } = await renderWorkspace();
     bridge.fail("read_template", "Could not read file /x/NJ.txt: No such file or directory");
     await user.selectOptions(screen.getByRole("combobox", { name: "Form" }), "New Jersey 1040");
@@ -152,9 +159,11 @@ describe("settings", () => {
     expect(await screen.findByRole("alert")).toHaveTextContent(
       "Could not read file /x/NJ.txt: No such file or directory",
     );
-    expect(screen.getByRole("combobox", { name: "Form" })).toHaveValue("nj-1040");
-    expect(storedPreferences(store)).toContain('"selectedFormId":"nj-1040"');
+    expect(screen.getByRole("combobox", { name: "Form" })).toHaveValue("us-1040");
+    expect(storedPreferences(store)).toContain('"selectedFormId":"us-1040"');
     expect(box("Solver input name").value).toBe("US_1040_2025.txt");
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(screen.getByRole("heading", { level: 2 })).toHaveTextContent("US 1040");
     expect(await rawText(user)).toBe(SAMPLE_TEMPLATE);
   });
 });
@@ -248,18 +257,20 @@ describe("load and save", () => {
 
   it("saves the template text and reports the path the command returns", async () => {
     const { bridge, user } = await renderWorkspace();
+    bridge.answer("file_exists", { exists: false, modified: null });
     bridge.answer("write_text_file", { path: "/home/me/out.txt" });
-    await user.type(box("Save path"), "out.txt");
+    await user.type(box("Save path"), "~/out.txt");
     await user.click(button("Save file"));
     expect(await screen.findByText("Saved /home/me/out.txt.")).toBeInTheDocument();
-    expect(bridge.calls[1]).toEqual({
+    expect(commandCalls(bridge)[1]).toEqual({
       command: "write_text_file",
-      args: { path: "out.txt", content: SAMPLE_TEMPLATE },
+      args: { path: "/home/ann/out.txt", content: SAMPLE_TEMPLATE },
     });
   });
 
   it("clears an earlier error as soon as the next action starts", async () => {
     const { bridge, user } = await renderWorkspace();
+    bridge.answer("file_exists", { exists: false, modified: null });
     bridge.fail("write_text_file", "Could not write file /ro/x: Read-only file system");
     await user.type(box("Save path"), "/ro/x");
     await user.click(button("Save file"));
@@ -289,7 +300,7 @@ describe("compute tax", () => {
     );
     expect(screen.getByRole("tab", { name: "Results" })).toHaveAttribute("aria-selected", "true");
     expect(screen.getByText("/tmp/quillix-tax-work/US_1040_2025_out.txt")).toBeInTheDocument();
-    expect(bridge.calls[1]).toEqual({
+    expect(commandCalls(bridge)[1]).toEqual({
       command: "run_solver",
       args: {
         otsRoot: "__bundled__",
@@ -366,11 +377,12 @@ describe("disabled controls", () => {
     bridge.answer("run_solver", solverResult());
     await user.click(button("Compute tax"));
     await screen.findByText("Solver completed.");
-    expect(bridge.calls[1]?.args).toMatchObject({ content: "#" });
+    expect(commandCalls(bridge)[1]?.args).toMatchObject({ content: "#" });
   });
 
   it("disables the four actions while a command is outstanding but not the form list or tabs", async () => {
     const { bridge, user } = await renderWorkspace();
+    bridge.answer("file_exists", { exists: false, modified: null });
     const save = bridge.hold("write_text_file");
     await user.type(box("Load path"), "/a");
     await user.type(box("Save path"), "/a");

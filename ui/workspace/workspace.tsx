@@ -2,6 +2,7 @@ import type { KeyValueStore } from "../storage";
 import { ResultsView } from "../results/results-view";
 import { WizardView } from "../wizard-view/wizard-view";
 import { FieldsView } from "./fields-view";
+import { QuestionDialog } from "./question-dialog";
 import { RawView } from "./raw-view";
 import { Sidebar } from "./sidebar";
 import { StatusBanner } from "./status-banner";
@@ -28,12 +29,20 @@ function ActiveView({ model }: { model: WorkspaceModel }) {
           searchText={model.searchText}
           onSearch={model.setSearchText}
           onEdit={model.editText}
+          federalResults={model.federalResults}
         />
       );
     case "raw":
       return <RawView text={model.templateText} onChange={model.setTemplateText} />;
     case "results":
-      return <ResultsView result={model.lastResult} />;
+      return (
+        <ResultsView
+          result={model.lastResult}
+          formId={model.resultFormId}
+          outOfDate={model.resultsOutOfDate}
+          keptAt={model.keptResults}
+        />
+      );
   }
 }
 
@@ -42,25 +51,30 @@ export function Workspace({ store }: { store: KeyValueStore }) {
   const model = useWorkspace(store);
   const { eyebrow, heading } = headerText(model.activeTab, model.form);
   return (
-    <div className="app-shell">
-      <Sidebar model={model} />
-      <main className="workspace">
-        <WorkspaceHeader
-          eyebrow={eyebrow}
-          heading={heading}
-          activeTab={model.activeTab}
-          onTab={model.setActiveTab}
-        />
-        <StatusBanner error={model.error} notice={model.notice} />
-        <div
-          id={TAB_PANEL_ID}
-          className="workspace-view"
-          role="tabpanel"
-          aria-labelledby={tabButtonId(model.activeTab)}
-        >
-          <ActiveView model={model} />
-        </div>
-      </main>
-    </div>
+    <>
+      <div className="app-shell" inert={model.question !== null}>
+        <Sidebar model={model} />
+        <main className="workspace">
+          <WorkspaceHeader
+            eyebrow={eyebrow}
+            heading={heading}
+            activeTab={model.activeTab}
+            onTab={model.setActiveTab}
+          />
+          <StatusBanner error={model.error} warning={model.warning} notice={model.notice} />
+          <div
+            id={TAB_PANEL_ID}
+            className="workspace-view"
+            role="tabpanel"
+            aria-labelledby={tabButtonId(model.activeTab)}
+          >
+            <ActiveView model={model} />
+          </div>
+        </main>
+      </div>
+      {model.question !== null && (
+        <QuestionDialog question={model.question} onAnswer={model.answerQuestion} />
+      )}
+    </>
   );
 }

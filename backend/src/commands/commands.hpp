@@ -12,6 +12,13 @@ namespace quillix {
 result<FileContentResult> read_template(const AppHandle& app, std::string_view ots_root,
                                         std::string_view template_path);
 
+// Tells whether the OpenTaxSolver folder named by `ots_root` holds a form's blank template at
+// `template_path` and its solver program `solver_name`, looked for where read_template and
+// run_solver look.
+result<FormFilesResult> find_form_files(const AppHandle& app, std::string_view ots_root,
+                                        std::string_view template_path,
+                                        std::string_view solver_name);
+
 // Reads the whole UTF-8 text file at `path`, used exactly as received.
 result<FileContentResult> read_text_file(std::string_view path);
 

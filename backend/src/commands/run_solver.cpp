@@ -1,33 +1,21 @@
 #include "commands/commands.hpp"
+#include "commands/solver_path.hpp"
 #include "ots/ots_root.hpp"
 #include "ots/path_text.hpp"
 #include "platform/files.hpp"
+#include "platform/folder_view.hpp"
 #include "platform/process.hpp"
 #include "platform/temp_dir.hpp"
 #include "platform/work_folder.hpp"
 #include "text/utf8.hpp"
 
 #include <string>
+#include <vector>
 
 namespace quillix {
 namespace {
 
 inline constexpr std::string_view work_folder_name = "quillix-tax-work";
-
-// The solver program: "bin/<os>/<program>" if it exists, otherwise "bin/<program>".
-result<std::string> solver_path(const std::string& root, std::string_view solver_name) {
-  const std::string program =
-      std::string(solver_name) + std::string(current_platform.program_suffix);
-  const std::string first_place = "bin/" + std::string(current_platform.os_name) + "/" + program;
-  const auto first = resolve_inside_root(root, first_place);
-  if (!first) {
-    return first;
-  }
-  if (path_exists(*first)) {
-    return first;
-  }
-  return resolve_inside_root(root, "bin/" + program);
-}
 
 // The trimmed input file name, or why it cannot name the solver's input.
 result<std::string> input_name_of(std::string_view input_file_name) {
@@ -89,9 +77,6 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
   if (!root) {
     return fail(root.error());
   }
-  if (solver_name.find('\0') != std::string_view::npos) {
-    return fail("Solver name cannot contain a NUL character.");
-  }
   const auto solver = solver_path(*root, solver_name);
   if (!solver) {
     return fail(solver.error());
@@ -115,12 +100,31 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
   if (const auto held = folder->hold(patience); !held) {
     return fail("Could not lock work directory " + work_dir + ": " + held.error());
   }
+  // The release's tools run a solver in the OpenTaxSolver folder, so returns name other files
+  // (federal results, capital-gain spreadsheets) relative to it. The run stays in the private
+  // work folder and sees the OpenTaxSolver folder's entries there through links, for as long as
+  // it runs; the input, the results and the work folder's own files keep their names.
+  const std::string output_name = file_stem(*input_name) + "_out.txt";
+  const auto entries = folder_entries(*root);
+  if (!entries) {
+    return fail("Could not list OpenTaxSolver folder " + *root + ": " + entries.error());
+  }
+  std::vector<std::string> shown;
+  for (const std::string& name : *entries) {
+    if (name != *input_name && name != output_name) {
+      shown.push_back(name);
+    }
+  }
+  const auto view = folder_view::show(work_dir, *root, shown);
+  if (!view) {
+    return fail("Could not link OpenTaxSolver folder into work directory " + work_dir + ": " +
+                view.error());
+  }
   const std::string input_path = join_path(work_dir, *input_name, current_platform);
   if (const auto written = folder->write_file(*input_name, content); !written) {
     return fail("Could not write solver input " + input_path + ": " + written.error());
   }
   // A results file left by an earlier run must not pass for this run's results.
-  const std::string output_name = file_stem(*input_name) + "_out.txt";
   const std::string output_path = join_path(work_dir, output_name, current_platform);
   if (const auto removed = folder->remove_file(output_name); !removed) {
     return fail("Could not remove old solver output " + output_path + ": " + removed.error());

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quillix::posix {
 
@@ -51,6 +53,24 @@ bool holds_nul(std::string_view path) {
 
 tl::unexpected<std::string> failure(std::string_view text) {
   return tl::unexpected(std::string(text));
+}
+
+tl::expected<std::string, std::string> absolute_path(const std::string& path) {
+  if (!path.empty() && path.front() == '/') {
+    return path;
+  }
+  std::vector<char> buffer(PATH_MAX);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) {
+      return last_error();
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+  std::string absolute(buffer.data());
+  if (absolute.back() != '/') {
+    absolute += '/';
+  }
+  return absolute + path;
 }
 
 std::string folder_of(const std::string& path) {

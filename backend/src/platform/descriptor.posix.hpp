@@ -40,6 +40,9 @@ tl::unexpected<std::string> failure(std::string_view text);
 // True when `path` holds a NUL, which would silently cut the name the system sees.
 bool holds_nul(std::string_view path);
 
+// `path` as seen from the current folder, made absolute; an absolute path is returned unchanged.
+tl::expected<std::string, std::string> absolute_path(const std::string& path);
+
 // The folder part of `path` ("." when it has none).
 std::string folder_of(const std::string& path);
 

@@ -25,26 +25,6 @@ using clock_type = std::chrono::steady_clock;
 using posix::error_of;
 using posix::fd_guard;
 
-// The program path as the parent's current folder sees it: the child changes folder before it
-// runs the program, so a relative path is made absolute here.
-tl::expected<std::string, std::string> absolute_program(const std::string& program) {
-  if (!program.empty() && program.front() == '/') {
-    return program;
-  }
-  std::vector<char> buffer(PATH_MAX);
-  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) {
-      return error_of(errno);
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-  std::string absolute(buffer.data());
-  if (absolute.back() != '/') {
-    absolute += '/';
-  }
-  return absolute + program;
-}
-
 // A close-on-exec descriptor numbered above standard input, output and error, so that placing
 // one descriptor there in the child cannot overwrite another (a program started with its
 // standard descriptors closed gets them back as new files).
@@ -245,7 +225,8 @@ tl::expected<process_output, std::string> run_process(const std::string& program
                                                       const std::string& argument,
                                                       const std::string& working_dir,
                                                       const run_limits& limits) {
-  const auto path = absolute_program(program);
+  // The child changes folder before it runs the program, so a relative path is made absolute.
+  const auto path = posix::absolute_path(program);
   if (!path) {
     return tl::unexpected(path.error());
   }

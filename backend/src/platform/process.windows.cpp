@@ -1,8 +1,8 @@
 #include "platform/process.hpp"
 
-#include "platform/command_line.hpp"
 #include "platform/files.hpp"
 #include "platform/handle.windows.hpp"
+#include "platform/process_command_line.hpp"
 
 #include <algorithm>
 #include <array>

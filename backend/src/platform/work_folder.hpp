@@ -51,4 +51,8 @@ inline constexpr std::string_view folder_busy_text = "another run is still using
 // The text for a link where a work file or the work folder should be.
 inline constexpr std::string_view symbolic_link_text = "is a symbolic link";
 
+// The text for a work file with another name, which Windows refuses as it does a link: the folder
+// view makes hard links there.
+inline constexpr std::string_view hard_link_text = "is a hard link";
+
 } // namespace quillix

@@ -7,7 +7,8 @@
 // The temporary folder on Windows lies in the user's profile, which only that user (and the
 // system's administrators) may enter, so the folder needs no owner or permission checks of its
 // own: it takes the permissions of the profile. Links are still refused, and the files in it are
-// never reached through one.
+// never reached through one, nor through a hard link: the folder view makes those here, and a
+// write through one would change a file of the OpenTaxSolver folder.
 
 namespace quillix {
 namespace {
@@ -43,7 +44,13 @@ file_result create_folder(const std::wstring& path) {
 // Why the open entry `entry`, opened without following a link, cannot be a file of the folder.
 file_result judge_file(HANDLE entry) {
   const auto info = windows::regular_file_info(entry);
-  return info ? file_result() : tl::unexpected(info.error());
+  if (!info) {
+    return tl::unexpected(info.error());
+  }
+  if (info->nNumberOfLinks > 1) {
+    return failure(hard_link_text);
+  }
+  return {};
 }
 
 } // namespace

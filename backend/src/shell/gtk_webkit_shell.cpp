@@ -1,6 +1,8 @@
 // The shell on Linux: a GTK 3 window holding a WebKitGTK view.
 #include "shell/shell.hpp"
 
+#include <cstdint>
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <memory>
 #include <string>
@@ -16,7 +18,14 @@ struct Shell {
   std::string start_uri;
   WebKitWebContext* context = nullptr;
   GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
   bool page_loaded = false;
+  // The page's document has changes that are not saved: closing asks the page first.
+  bool unsaved = false;
+  // The page has settled the question; the next close goes through.
+  bool closing = false;
+  StartInfo start;
+  WindowActions actions;
   std::string failure;
 };
 
@@ -79,8 +88,13 @@ gboolean on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* mess
     return TRUE;
   }
   const GString json(jsc_value_to_json(message, 0));
+  const RequestHandler handler = [](std::string_view command, const nlohmann::json& args,
+                                    const Responder& respond) {
+    return answer_window_request(command, args, running.start, running.actions, respond) ||
+           running.config->handler(command, args, respond);
+  };
   const BridgeAnswer answer =
-      answer_bridge_message(json ? std::string_view(json.get()) : "", running.config->handler);
+      answer_bridge_message(json ? std::string_view(json.get()) : "", handler);
   if (!answer.ok) {
     webkit_script_message_reply_return_error_message(reply, answer.payload.c_str());
     return TRUE;
@@ -185,6 +199,102 @@ WebKitWebView* create_view(bool automation) {
   return view;
 }
 
+std::optional<std::string> show_chooser(ChooserMode mode, const std::string& suggested) {
+#ifdef QUILLIX_AUTOMATION
+  // Test builds answer from a script file, since a driver cannot reach the desktop's dialog.
+  if (const char* script = g_getenv("QUILLIX_CHOOSER_SCRIPT"); script != nullptr && *script != 0) {
+    return scripted_choice(script, mode, suggested);
+  }
+#endif
+  const bool open = mode == ChooserMode::open;
+  // The native chooser goes through the desktop portal where one runs.
+  GtkFileChooserNative* native = gtk_file_chooser_native_new(
+      open ? "Open a return" : "Save the return", GTK_WINDOW(running.window),
+      open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE, open ? "_Open" : "_Save",
+      "_Cancel");
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
+  // The page asks before it replaces a file, for chosen and typed paths alike.
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
+  GtkFileFilter* text_files = gtk_file_filter_new();
+  gtk_file_filter_set_name(text_files, "Text files");
+  gtk_file_filter_add_mime_type(text_files, "text/plain");
+  gtk_file_filter_add_pattern(text_files, "*.txt");
+  gtk_file_chooser_add_filter(chooser, text_files);
+  GtkFileFilter* all_files = gtk_file_filter_new();
+  gtk_file_filter_set_name(all_files, "All files");
+  gtk_file_filter_add_pattern(all_files, "*");
+  gtk_file_chooser_add_filter(chooser, all_files);
+  if (suggested.empty()) {
+    // Where a return is most likely kept, rather than the chooser's list of recent files.
+    gtk_file_chooser_set_current_folder(chooser, g_get_home_dir());
+  } else if (g_file_test(suggested.c_str(), G_FILE_TEST_EXISTS)) {
+    gtk_file_chooser_set_filename(chooser, suggested.c_str());
+  } else {
+    const GString folder(g_path_get_dirname(suggested.c_str()));
+    const GString name(g_path_get_basename(suggested.c_str()));
+    gtk_file_chooser_set_current_folder(chooser, folder.get());
+    if (!open) {
+      gtk_file_chooser_set_current_name(chooser, name.get());
+    }
+  }
+  std::optional<std::string> chosen;
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(native)) == GTK_RESPONSE_ACCEPT) {
+    const GString path(gtk_file_chooser_get_filename(chooser));
+    if (path) {
+      chosen = std::string(path.get());
+    }
+  }
+  g_object_unref(native);
+  return chosen;
+}
+
+void close_now() {
+  running.closing = true;
+  // Later, from the main loop: the request that asked still has to be answered.
+  g_idle_add(
+      [](gpointer /*unused*/) -> gboolean {
+        if (running.window != nullptr) {
+          gtk_window_close(GTK_WINDOW(running.window));
+        }
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
+}
+
+gboolean on_delete_event(GtkWidget* /*window*/, GdkEvent* /*event*/, gpointer /*unused*/) {
+  if (!running.unsaved || running.closing || running.view == nullptr) {
+    return FALSE;
+  }
+  // The page asks whether to save, discard or stay, and closes through "close_window".
+  webkit_web_view_evaluate_javascript(running.view,
+                                      "window.dispatchEvent(new Event('quillix:close-request'))",
+                                      -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  return TRUE;
+}
+
+void set_window_actions() {
+  running.actions.choose_file = show_chooser;
+  running.actions.show_document = [](const std::string& title, bool unsaved) {
+    running.unsaved = unsaved;
+    if (running.window != nullptr) {
+      gtk_window_set_title(GTK_WINDOW(running.window), title.c_str());
+    }
+  };
+  running.actions.close_window = close_now;
+  running.actions.modified = [](const std::string& path) -> std::optional<std::int64_t> {
+    GStatBuf info;
+    if (path.find('\0') != std::string::npos || g_stat(path.c_str(), &info) != 0) {
+      return std::nullopt;
+    }
+    return std::int64_t{info.st_mtim.tv_sec} * 1000 + info.st_mtim.tv_nsec / 1000000;
+  };
+  const char* home = g_get_home_dir();
+  running.start.home = home != nullptr ? home : "";
+  running.start.start_file = running.config->start_file;
+  running.start.shipped_folder = running.config->shipped_folder;
+}
+
 void open_window(WebKitWebView* view) {
   const ShellConfig& config = *running.config;
   running.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -202,7 +312,9 @@ void open_window(WebKitWebView* view) {
   gtk_window_set_icon(window, icon);
   g_object_unref(icon);
 
+  running.view = view;
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   // The page (or an automation session) closing the view closes the window.
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
@@ -274,6 +386,7 @@ tl::expected<void, std::string> run_shell(const ShellConfig& config) {
     running.start_uri = std::string(embedded_origin) + "index.html";
   }
   running.context = create_context();
+  set_window_actions();
 
 #ifdef QUILLIX_AUTOMATION
   if (config.automation) {

@@ -2,8 +2,10 @@
 
 #include "shell/assets.hpp"
 #include "shell/bridge.hpp"
+#include "shell/window_requests.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
@@ -28,6 +30,10 @@ struct ShellConfig {
   // (an origin ending with "/").
   std::variant<AssetTable, std::string> page;
   RequestHandler handler;
+  // A file the page opens as its document at start.
+  std::optional<std::string> start_file;
+  // The OpenTaxSolver folder shipped with the program, as the page is told.
+  std::string shipped_folder;
   // Lets a WebDriver session create and drive the window (test builds only).
   bool automation = false;
 };

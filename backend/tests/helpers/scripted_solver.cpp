@@ -12,12 +12,15 @@
 //   pid-file NAME                 write its process id into the file NAME
 //   leave-holder NAME             start a process that keeps stdout and stderr open for a minute
 //                                 and write that process's id into the file NAME
+//   cat NAME                      print the content of the file NAME, or "cannot open NAME"
 //   exit N                        end with status N (on Windows up to 4294967295)
 // On POSIX systems also:
 //   kill                          end by SIGKILL
 //   fd-open N                     print "fd N open" or "fd N closed"
 //   sigpipe                       print "sigpipe default" or "sigpipe ignored"
 // On Windows also:
+//   hard-link TARGET NAME         make NAME a hard link to TARGET and print "hard link made", or
+//                                 "hard link failed"
 //   semaphore N                   release the semaphore whose handle is N and print "semaphore N
 //                                 released", or "semaphore N not open" when it cannot
 // Other lines are ignored. Without "exit" it ends with status 0. Texts are UTF-8.
@@ -29,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -58,6 +62,17 @@ void flood(long megabytes) {
     std::fwrite(chunk.data(), 1, chunk.size(), stdout);
     std::fwrite(chunk.data(), 1, chunk.size(), stderr);
   }
+}
+
+// Prints the content of the file `name`, or "cannot open NAME".
+void print_file(const std::string& name) {
+  std::ifstream named(file_path(name), std::ios::binary);
+  if (!named) {
+    std::printf("cannot open %s\n", name.c_str());
+    return;
+  }
+  const std::string bytes{std::istreambuf_iterator<char>(named), std::istreambuf_iterator<char>()};
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 
 void write_pid(const std::string& name, long long pid) {
@@ -124,6 +139,8 @@ int main(int argc, char** argv) {
     } else if (verb == "leave-holder") {
       std::fflush(nullptr);
       write_pid(rest, scripted::start_holder());
+    } else if (verb == "cat") {
+      print_file(rest);
     } else if (verb == "exit") {
       std::fflush(nullptr);
       // Windows exit codes are 32 bits without sign; std::exit passes them on unchanged.

@@ -82,6 +82,17 @@ long long start_holder() {
 }
 
 bool system_verb(const std::string& verb, const std::string& rest) {
+  if (verb == "hard-link") {
+    const auto blank = rest.find(' ');
+    const auto path = [](const std::string& text) {
+      return std::filesystem::path(std::u8string(text.begin(), text.end()));
+    };
+    std::error_code error;
+    std::filesystem::create_hard_link(path(rest.substr(0, blank)), path(rest.substr(blank + 1)),
+                                      error);
+    std::printf("hard link %s\n", error ? "failed" : "made");
+    return true;
+  }
   if (verb != "semaphore") {
     return false;
   }

@@ -91,6 +91,12 @@ std::vector<std::string> list_folder(const std::string& folder) {
   return names;
 }
 
+std::vector<std::string> work_files(const std::string& folder) {
+  std::vector<std::string> names = list_folder(folder);
+  std::erase(names, ".quillix-lock");
+  return names;
+}
+
 int pid_from_file(const std::string& path) {
   std::ifstream in(fs_path(path));
   int pid = 0;

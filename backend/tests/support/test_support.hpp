@@ -104,6 +104,10 @@ std::string read_file(const std::string& path);
 // Names in `folder`, sorted.
 std::vector<std::string> list_folder(const std::string& folder);
 
+// Names in the work folder `folder`, sorted, without the lock file that runs keep there on
+// Windows.
+std::vector<std::string> work_files(const std::string& folder);
+
 // The process id written as text into the file at `path` (0 when there is none).
 int pid_from_file(const std::string& path);
 
@@ -122,6 +126,15 @@ inline constexpr std::string_view no_symbolic_links =
     "this system or user cannot make symbolic links (Wine cannot; Windows needs Developer Mode "
     "or an administrator)";
 
+// True where the folder view can show a folder inside the work folder: always on POSIX systems,
+// which make symbolic links; on Windows where the temporary folder's file system makes junctions.
+bool folders_can_be_shown();
+
+// Why a test that shows a folder inside another is skipped where folders_can_be_shown is false.
+inline constexpr std::string_view no_junctions =
+    "this file system makes no junctions (Wine 8 answers FSCTL_SET_REPARSE_POINT with "
+    "ERROR_NOT_SUPPORTED), so the work folder cannot show the OpenTaxSolver folder's folders";
+
 // Why the tests of a private work folder are skipped on Windows.
 inline constexpr std::string_view per_user_temp_folder =
     "the Windows temporary folder is per user: the work folder takes the permissions of the "
@@ -139,6 +152,7 @@ struct error_codes {
   int folder_written_as_file; // a folder opened to be written as a file
   int folder_removed_as_file; // a folder removed as a file
   int file_as_folder;         // a file on the way to a folder, as a folder is created below it
+  int file_listed_as_folder;  // a file opened to be listed as a folder
   int unstartable_program;    // a program file made unstartable by make_unstartable
 };
 extern const error_codes codes;
@@ -178,7 +192,8 @@ struct program_run {
   std::string err;
 };
 
-// Runs `program` with `input` on its standard input and waits for it.
+// Runs `program` with `input` on its standard input, in this process's environment, and waits
+// for it.
 program_run run_program(const std::string& program, std::string_view input);
 
 // The line break that the C runtime writes to a standard stream: "\r\n" on Windows.

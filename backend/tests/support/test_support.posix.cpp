@@ -28,6 +28,7 @@ const error_codes codes{
     .folder_written_as_file = EISDIR,
     .folder_removed_as_file = EISDIR,
     .file_as_folder = ENOTDIR,
+    .file_listed_as_folder = ENOTDIR,
     .unstartable_program = EACCES,
 };
 
@@ -108,6 +109,10 @@ void make_unstartable(const std::string& path) {
 
 bool make_symbolic_link(const std::string& target, const std::string& link) {
   return ::symlink(target.c_str(), link.c_str()) == 0;
+}
+
+bool folders_can_be_shown() {
+  return true;
 }
 
 struct child_program::state {

@@ -1,6 +1,7 @@
 #include "test_support.hpp"
 
-#include "platform/command_line.hpp"
+#include "platform/junction.windows.hpp"
+#include "platform/process_command_line.hpp"
 #include "system_support.hpp"
 
 #include <random>
@@ -24,6 +25,7 @@ const error_codes codes{
     .folder_written_as_file = ERROR_ACCESS_DENIED,
     .folder_removed_as_file = ERROR_ACCESS_DENIED,
     .file_as_folder = ERROR_PATH_NOT_FOUND,
+    .file_listed_as_folder = ERROR_DIRECTORY,
     .unstartable_program = ERROR_BAD_EXE_FORMAT,
 };
 
@@ -62,13 +64,41 @@ std::string make_scratch_folder() {
   throw std::runtime_error("could not make a scratch folder");
 }
 
-void allow_removal(const std::string& folder) {
-  std::error_code error;
-  // Read-only files cannot be removed.
-  for (auto it = fs::recursive_directory_iterator(fs_path(folder), error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    ::SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
+namespace {
+
+// Makes every file below `folder` writable, since read-only files cannot be removed, and removes
+// every junction and link there first: std::filesystem on Windows would go through them and remove
+// what they point to.
+void clear_below(const std::wstring& folder) {
+  WIN32_FIND_DATAW entry{};
+  const HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) {
+    return;
   }
+  do {
+    const std::wstring_view name = entry.cFileName;
+    if (name == L"." || name == L"..") {
+      continue;
+    }
+    const std::wstring path = folder + L"\\" + entry.cFileName;
+    const DWORD attributes = entry.dwFileAttributes;
+    ::SetFileAttributesW(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    const bool folder_entry = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && folder_entry) {
+      ::RemoveDirectoryW(path.c_str());
+    } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      ::DeleteFileW(path.c_str());
+    } else if (folder_entry) {
+      clear_below(path);
+    }
+  } while (::FindNextFileW(search, &entry) != 0);
+  ::FindClose(search);
+}
+
+} // namespace
+
+void allow_removal(const std::string& folder) {
+  clear_below(wide(folder));
 }
 
 void set_mode(const std::string& /*path*/, unsigned /*mode*/) {}
@@ -120,6 +150,19 @@ bool make_symbolic_link(const std::string& target, const std::string& link) {
                                kind | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) != 0 &&
          (::GetFileAttributesW(wide(link).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
          ::GetFileAttributesW(wide(link).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool folders_can_be_shown() {
+  static const bool can = [] {
+    const scratch_folder probe;
+    fs::create_directory(fs_path(probe / "target"));
+    const DWORD made = windows::make_junction(wide(probe / "link"), wide(probe / "target"));
+    if (made != NO_ERROR && !windows::unsupported_by_file_system(made)) {
+      throw std::runtime_error("could not make a junction: " + os_error(static_cast<int>(made)));
+    }
+    return made == NO_ERROR;
+  }();
+  return can;
 }
 
 struct child_program::state {

@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
     std::cerr << "Could not write results file " << output_name << ": " << error << "\n";
     return 1;
   }
-  std::cout << input->title << "\n"
+  std::cout << ots::stand_in_notice << "\n"
+            << input->title << "\n"
             << ots::format_summary(ots::summarize(*input)) << "Results written to " << output_name
             << "\n";
   return 0;

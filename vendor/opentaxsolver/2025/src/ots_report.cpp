@@ -78,7 +78,7 @@ std::string format_summary(const summary& s) {
 
 std::string format_results(const input_file& input) {
   std::string text = input.title + "\n\n";
-  text += "Substitute solver: each key's values added up; no tax is computed.\n\n";
+  text += std::string(stand_in_notice) + "\n\n";
   for (const key_entry& entry : input.entries) {
     const std::string shown = describe_values(entry);
     text += entry.key + (shown.empty() ? "" : "\t" + shown) + "\n";

@@ -9,6 +9,11 @@
 
 namespace ots {
 
+// The line that says, in the results file and first on standard output, that this solver only
+// adds values up; the window tells its users so when it sees it.
+inline constexpr std::string_view stand_in_notice =
+    "Substitute solver: each key's values added up; no tax is computed.";
+
 struct summary {
   std::size_t keys = 0;
   std::size_t keys_with_values = 0;

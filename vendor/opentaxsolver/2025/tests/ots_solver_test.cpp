@@ -123,7 +123,8 @@ TEST(ots_solver, filled_in_input_gives_each_total_and_the_summary) {
             "CapGains-A/D\t400.00 2025-01-15 2025-06-30\n"
             "\n"
             "Keys: 7\nKeys with values: 7\nTotal of numeric values: 60525.50\n");
-  EXPECT_EQ(r.out, "Title:  US Federal 1040 Tax Form - 2025\n"
+  EXPECT_EQ(r.out, "Substitute solver: each key's values added up; no tax is computed.\n"
+                   "Title:  US Federal 1040 Tax Form - 2025\n"
                    "Keys: 7\nKeys with values: 7\nTotal of numeric values: 60525.50\n"
                    "Results written to return.v2_out.txt\n");
 }

@@ -1,4 +1,4 @@
-#include "platform/command_line.hpp"
+#include "platform/process_command_line.hpp"
 #include "test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ namespace quillix {
 namespace {
 
 // The system's own splitting gives every argument back exactly, the program first.
-TEST(command_line, the_system_splits_the_line_back_into_program_and_argument) {
+TEST(process_command_line, the_system_splits_the_line_back_into_program_and_argument) {
   const std::string program = "C:\\Program Files\\ots\\bin\\taxsolve_US_1040_2025.exe";
   for (const char* argument : {"", " ", "a b", "\"", "\\", "a\\\\", "\\\"\\", "x\"y z\\\\\"",
                                "\t\n", "Gr\xC3\xBC\xC3\x9F\x65 \xE2\x82\xAC.txt"}) {

@@ -1,4 +1,4 @@
-#include "platform/command_line.hpp"
+#include "platform/process_command_line.hpp"
 
 namespace quillix {
 namespace {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/bridge.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillix::shell {
+
+enum class ChooserMode { open, save };
+
+// What the window does for the page's own requests, beside the commands; the toolkit side
+// fills these in, and tests give fakes.
+struct WindowActions {
+  // Shows the desktop's file chooser over the window, starting at `suggested` (may be empty);
+  // the chosen path, or nothing when the user cancels.
+  std::function<std::optional<std::string>(ChooserMode mode, const std::string& suggested)>
+      choose_file;
+  // Shows `title` in the title bar, and remembers whether closing must ask the page first.
+  std::function<void(const std::string& title, bool unsaved)> show_document;
+  // Closes the window without asking again.
+  std::function<void()> close_window;
+  // When what stands at `path` (following links) was last modified, in milliseconds since the
+  // epoch; nothing when nothing stands there.
+  std::function<std::optional<std::int64_t>(const std::string& path)> modified;
+};
+
+// What the page learns about its start: the user's home folder for "~/", and the file the
+// program was asked to open, if any.
+struct StartInfo {
+  std::string home;
+  std::optional<std::string> start_file;
+  // The OpenTaxSolver folder shipped with the program: its files are samples, never saved over.
+  std::string shipped_folder;
+};
+
+// Serves the requests the window answers itself: "window_start", "choose_file",
+// "show_document", "close_window" and "file_exists" (whether a file exists, and since when).
+// Returns false, without answering, for any other name.
+bool answer_window_request(std::string_view command, const nlohmann::json& args,
+                           const StartInfo& start, const WindowActions& actions,
+                           const Responder& respond);
+
+// A chooser for test builds: answers with the first line of the file at `script_path` (an empty
+// line cancels) and appends "<mode> <suggested>" to `script_path` + ".asked".
+std::optional<std::string> scripted_choice(const std::string& script_path, ChooserMode mode,
+                                           const std::string& suggested);
+
+} // namespace quillix::shell

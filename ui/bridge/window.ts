@@ -1,0 +1,74 @@
+import {
+  boolean,
+  nullable,
+  number,
+  object,
+  string,
+  type Describe,
+  type Struct,
+  validate,
+} from "superstruct";
+
+import { callCommand } from "./call-command";
+import { checked } from "./result-check";
+
+// Requests the window answers itself, beside the four commands.
+
+/** What the page learns about its start. */
+export interface WindowStart {
+  /** The user's home folder, for paths that start with "~/". */
+  home: string;
+  /** The file the program was asked to open, if any. */
+  startFile: string | null;
+  /** The OpenTaxSolver folder shipped with the program, whose files are samples to copy. */
+  shippedFolder: string;
+}
+
+const WindowStartShape: Describe<WindowStart> = object({
+  home: string(),
+  startFile: nullable(string()),
+  shippedFolder: string(),
+});
+const ChosenShape: Describe<{ path: string | null }> = object({ path: nullable(string()) });
+/** Whether a file exists, and when it was last modified (milliseconds since the epoch). */
+export interface FileStatus {
+  exists: boolean;
+  modified: number | null;
+}
+
+const FileStatusShape: Describe<FileStatus> = object({
+  exists: boolean(),
+  modified: nullable(number()),
+});
+// An empty answer: object() with no members refuses any member.
+const EmptyShape: Struct<object> = object({});
+
+function checkedEmpty(answer: unknown): void {
+  const [failure] = validate(answer, EmptyShape);
+  if (failure !== undefined) throw new Error(failure.message);
+}
+
+/** The user's home folder and the file to open at start. */
+export async function windowStart(): Promise<WindowStart> {
+  return checked(await callCommand("window_start", {}), WindowStartShape);
+}
+
+/** Shows the desktop's file chooser; the chosen path, or null when the user cancelled. */
+export async function chooseFile(mode: "open" | "save", path: string): Promise<string | null> {
+  return checked(await callCommand("choose_file", { mode, path }), ChosenShape).path;
+}
+
+/** Puts the document's name in the title bar; closing asks first while `unsaved` holds. */
+export async function showDocument(title: string, unsaved: boolean): Promise<void> {
+  checkedEmpty(await callCommand("show_document", { title, unsaved }));
+}
+
+/** Closes the window without asking again. */
+export async function closeWindow(): Promise<void> {
+  checkedEmpty(await callCommand("close_window", {}));
+}
+
+/** Whether anything exists at `path`, and since when. */
+export async function fileStatus(path: string): Promise<FileStatus> {
+  return checked(await callCommand("file_exists", { path }), FileStatusShape);
+}

@@ -1,0 +1,34 @@
+// The open document: which file its text came from or went to, and whether it has changed since.
+
+/** The last part of a path, after its last "/" or "\". */
+export function fileName(path: string): string {
+  const cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
+  return path.slice(cut + 1);
+}
+
+/** The window title: the document's file name, a leading "*" while changes are not saved. */
+export function windowTitle(documentPath: string | null, unsaved: boolean): string {
+  const name = documentPath === null ? "Quillix" : `${fileName(documentPath)} \u2014 Quillix`;
+  return unsaved ? `*${name}` : name;
+}
+
+/** The name the unsaved-changes question gives the document. */
+export function documentName(documentPath: string | null): string {
+  return documentPath === null ? "this return" : fileName(documentPath);
+}
+
+/** Where a run's results are kept beside the return at `path`: its name up to the last dot,
+ * then "_out.txt", as the release's own tools name them. */
+export function resultsPathFor(path: string): string {
+  const name = fileName(path);
+  const dot = name.lastIndexOf(".");
+  const stem = dot > 0 ? name.slice(0, dot) : name;
+  return path.slice(0, path.length - name.length) + `${stem}_out.txt`;
+}
+
+/** The return whose results file `resultsPath` is, by the same naming. */
+export function returnPathFor(resultsPath: string): string | null {
+  return resultsPath.endsWith("_out.txt")
+    ? `${resultsPath.slice(0, -"_out.txt".length)}.txt`
+    : null;
+}
