@@ -38,6 +38,13 @@ TEST_F(folder_view_test, links_left_by_an_earlier_view_are_removed_first) {
   EXPECT_EQ(read_file(scratch / "elsewhere.txt"), "not ours");
 }
 
+// POSIX file systems tell names apart by their bytes.
+TEST(same_entry_name, compares_names_as_the_file_systems_do) {
+  EXPECT_TRUE(same_entry_name("US_1040_2025.txt", "US_1040_2025.txt"));
+  EXPECT_FALSE(same_entry_name("US_1040_2025.txt", "us_1040_2025.TXT"));
+  EXPECT_FALSE(same_entry_name("Gr\xC3\xBC\xC3\x9F\x65", "GR\xC3\x9C\xC3\x9F\x45"));
+}
+
 TEST_F(folder_view_test, failures_carry_the_system_text_and_undo_the_links_made) {
   EXPECT_EQ(folder_view::show(scratch / "none", ots, {"top.txt"}).error(),
             "No such file or directory (os error 2)");

@@ -115,6 +115,17 @@ TEST_F(folder_view_test, entries_that_cannot_be_linked_so_are_left_out) {
   EXPECT_TRUE(list_folder(work).empty());
 }
 
+// NTFS compares names through the system's upper-case table, not by a language's rules.
+TEST(same_entry_name, compares_names_as_the_file_systems_do) {
+  EXPECT_TRUE(same_entry_name("US_1040_2025.txt", "US_1040_2025.txt"));
+  EXPECT_TRUE(same_entry_name("US_1040_2025.txt", "us_1040_2025.TXT"));
+  EXPECT_TRUE(same_entry_name("Gr\xC3\xBC\xC3\x9F\x65", "GR\xC3\x9C\xC3\x9F\x45"));
+  EXPECT_FALSE(same_entry_name("Gr\xC3\xBC\xC3\x9F\x65", "GR\xC3\x9CSSE"));
+  EXPECT_FALSE(same_entry_name("US_1040_2025.txt", "US_1040_2025.txt "));
+  EXPECT_FALSE(same_entry_name("a\xFF", "A\xFF")) << "bytes that are not UTF-8 compare exactly";
+  EXPECT_TRUE(same_entry_name("a\xFF", "a\xFF"));
+}
+
 TEST_F(folder_view_test, failures_carry_the_system_text_and_undo_the_links_made) {
   // A name that the system refuses, after one that was linked.
   EXPECT_EQ(folder_view::show(work, ots, {"top.txt", "a*"}).error(), os_error(ERROR_INVALID_NAME));

@@ -84,6 +84,19 @@ TEST_F(run_solver_test, a_failure_to_link_the_folder_stops_the_run_before_the_in
   EXPECT_TRUE(testing::list_folder(work).empty());
 }
 
+// POSIX file systems tell names apart by their bytes: the folder's entries whose names differ from
+// the input's and results' in case alone are shown beside the run's own files.
+TEST_F(run_solver_test, entries_named_as_the_input_or_results_but_for_case) {
+  write_file(ots + "/us_1040_2025.TXT", "in the folder\n");
+  write_file(ots + "/US_1040_2025_OUT.txt", "also in the folder\n");
+  const auto ran = run("cat us_1040_2025.TXT\ncat US_1040_2025_OUT.txt\nresults own\n");
+  ASSERT_SUCCEEDS(ran);
+  EXPECT_EQ(ran->stdout_text, "in the folder\nalso in the folder\n");
+  EXPECT_EQ(ran->output_text, "own");
+  EXPECT_EQ(read_file(work + "/US_1040_2025.txt"),
+            "cat us_1040_2025.TXT\ncat US_1040_2025_OUT.txt\nresults own\n");
+}
+
 TEST_F(run_solver_test, an_unsafe_work_folder_is_refused) {
   fs::create_directory(scratch / "elsewhere");
   ::chmod((scratch / "elsewhere").c_str(), 0700);

@@ -93,6 +93,19 @@ TEST_F(run_solver_test, a_failure_to_link_the_folder_stops_the_run_before_the_in
   EXPECT_EQ(testing::work_files(work), std::vector<std::string>{"left.txt"});
 }
 
+// Names that differ only in case name one entry on Windows: the folder's own spelling of the input
+// and results names stays out of the work folder, which holds the run's own files under them.
+TEST_F(run_solver_test, entries_named_as_the_input_or_results_but_for_case) {
+  write_file(inside(ots, "us_1040_2025.TXT"), "not the input\n");
+  write_file(inside(ots, "US_1040_2025_OUT.txt"), "not the results\n");
+  const auto ran = run("cat us_1040_2025.txt\nresults own\n");
+  ASSERT_SUCCEEDS(ran);
+  EXPECT_EQ(ran->stdout_text, "cat us_1040_2025.txt\nresults own\n");
+  EXPECT_EQ(ran->output_text, "own");
+  EXPECT_EQ(read_file(inside(ots, "us_1040_2025.TXT")), "not the input\n");
+  EXPECT_EQ(read_file(inside(ots, "US_1040_2025_OUT.txt")), "not the results\n");
+}
+
 // GetTempPathW reads TMP, then TEMP.
 TEST_F(run_solver_test, without_tmpdir_the_work_folder_lies_in_tmp) {
   const std::string other = scratch / "other temp";

@@ -103,7 +103,8 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
   // The release's tools run a solver in the OpenTaxSolver folder, so returns name other files
   // (federal results, capital-gain spreadsheets) relative to it. The run stays in the private
   // work folder and sees the OpenTaxSolver folder's entries there through links, for as long as
-  // it runs; the input, the results and the work folder's own files keep their names.
+  // it runs; the input, the results and the work folder's own files keep their names, in
+  // whatever case the OpenTaxSolver folder spells them where the system ignores case.
   const std::string output_name = file_stem(*input_name) + "_out.txt";
   const auto entries = folder_entries(*root);
   if (!entries) {
@@ -111,7 +112,7 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
   }
   std::vector<std::string> shown;
   for (const std::string& name : *entries) {
-    if (name != *input_name && name != output_name) {
+    if (!same_entry_name(name, *input_name) && !same_entry_name(name, output_name)) {
       shown.push_back(name);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tl/expected.hpp>
 #include <vector>
 
@@ -9,6 +10,10 @@ namespace quillix {
 
 // The names of the entries of `folder` (a link to a folder is followed), in no particular order.
 tl::expected<std::vector<std::string>, std::string> folder_entries(const std::string& folder);
+
+// True when `a` and `b` name the same entry of one folder: the same bytes on POSIX systems; on
+// Windows also when they differ only in case, as its file systems compare names.
+bool same_entry_name(std::string_view a, std::string_view b);
 
 // Entries of one folder shown inside another through links of the same names, for as long as the
 // view lives: symbolic links on POSIX systems; on Windows junctions for folders and hard links for

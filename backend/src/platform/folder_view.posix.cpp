@@ -81,6 +81,10 @@ tl::expected<std::vector<std::string>, std::string> folder_entries(const std::st
   return names;
 }
 
+bool same_entry_name(std::string_view a, std::string_view b) {
+  return a == b;
+}
+
 struct folder_view::state {
   fd_guard folder;
   std::vector<std::string> linked;

@@ -173,6 +173,17 @@ tl::expected<std::vector<std::string>, std::string> folder_entries(const std::st
   return names;
 }
 
+bool same_entry_name(std::string_view a, std::string_view b) {
+  const auto wide_a = windows::to_wide(a);
+  const auto wide_b = windows::to_wide(b);
+  if (!wide_a || !wide_b) {
+    return a == b;
+  }
+  // Ordinal with the system's own upper-case table, as NTFS compares names.
+  return ::CompareStringOrdinal(wide_a->data(), static_cast<int>(wide_a->size()), wide_b->data(),
+                                static_cast<int>(wide_b->size()), TRUE) == CSTR_EQUAL;
+}
+
 struct folder_view::state {
   struct shown_entry {
     std::wstring path;
