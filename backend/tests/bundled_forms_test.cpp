@@ -99,11 +99,12 @@ TEST_P(bundled_forms, blank_template_is_read_and_computed) {
   const std::string stem(row.default_file_name, std::string(row.default_file_name).size() - 4);
   EXPECT_EQ(record.at("output_path"), tmp / ("quillix-tax-work/" + stem + "_out.txt"));
   EXPECT_TRUE(record.at("output_text").is_string());
-  // The stand-in says what it is in a fixed first line, so the window can tell its users.
-  EXPECT_EQ(record.at("stdout").get<std::string>().rfind(
-                "Substitute solver: each key's values added up; no tax is computed.\n", 0),
-            0U)
-      << record.at("stdout");
+  // The stand-in says what it is in a fixed first line, so the window can tell its users; the
+  // line ends as the C runtime ends lines on its standard output.
+  const std::string first_line =
+      "Substitute solver: each key's values added up; no tax is computed." +
+      std::string(testing::stream_line_break);
+  EXPECT_EQ(record.at("stdout").get<std::string>().rfind(first_line, 0), 0U) << record.at("stdout");
 }
 
 INSTANTIATE_TEST_SUITE_P(catalog, bundled_forms, ::testing::ValuesIn(catalog),

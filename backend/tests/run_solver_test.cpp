@@ -104,7 +104,9 @@ TEST_F(run_solver_test, an_old_results_file_is_removed_before_the_run) {
 }
 
 TEST_F(run_solver_test, an_old_results_file_that_cannot_be_removed_stops_the_run) {
-  fs::create_directories(fs_path(in_work("US_1040_2025_out.txt")));
+  // A folder with something in it: an empty one may be what a cut-short view left, which the
+  // next view removes on Windows.
+  write_file(in_work("US_1040_2025_out.txt/kept.txt"), "");
   EXPECT_FAILS_WITH(run("results new\n"), "Could not remove old solver output " +
                                               in_work("US_1040_2025_out.txt") + ": " +
                                               os_error(codes.folder_removed_as_file));
@@ -253,7 +255,7 @@ TEST_F(run_solver_test, work_folder_and_input_failures_carry_the_system_text) {
                                    inside(tmp, "file/quillix-tax-work") + ": " +
                                    os_error(codes.file_as_folder));
   }
-  fs::create_directories(fs_path(in_work("US_1040_2025.txt")));
+  write_file(in_work("US_1040_2025.txt/kept.txt"), "");
   EXPECT_FAILS_WITH(run(""), "Could not write solver input " + in_work("US_1040_2025.txt") + ": " +
                                  os_error(codes.folder_written_as_file));
 }
