@@ -85,21 +85,49 @@ export async function waitForPage(driver: WebDriver): Promise<void> {
   );
 }
 
+/** What a first start leaves stored: the default settings and no wizard answers. */
+const FIRST_START = `
+  const stored = Object.keys(localStorage);
+  return stored.every((key) =>
+    (key === "quillix.preferences.v1" &&
+      localStorage.getItem(key) ===
+        '{"otsRoot":"__bundled__","selectedFormId":"us-1040","savePath":"","loadPath":""}') ||
+    (key === "quillix.taxWizardAnswers.v1" && localStorage.getItem(key) === "{}"));`;
+
 /**
- * Starts the program as on a first start: when an earlier file of the run left stored settings
- * or answers, they are cleared and the program started again until none are left (the web
- * view writes its storage to disk a moment after a change, so one clear may not stick).
+ * Starts the program as on a first start: when an earlier file of the run left stored settings,
+ * answers or results, they are cleared and the program started again until a start finds none
+ * (the web view writes its storage to disk a moment after a change, so one clear may not stick).
  */
 export async function startFreshApp(env: E2eEnvironment = e2eEnvironment()): Promise<WebDriver> {
   let driver = await startApp(env);
-  for (let attempt = 0; attempt < 4; attempt += 1) {
-    const stored = await driver.executeScript<number>("return localStorage.length");
-    if (stored === 0) return driver;
-    await driver.executeScript("localStorage.clear()");
-    await new Promise((resolve) => setTimeout(resolve, 2000));
-    driver = await restartApp(driver);
+  try {
+    for (let attempt = 0; attempt < 4; attempt += 1) {
+      await waitForStart(driver);
+      if (await driver.executeScript<boolean>(FIRST_START)) return driver;
+      await driver.executeScript("localStorage.clear()");
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      driver = await restartApp(driver);
+    }
+  } catch (error) {
+    // A session left open would keep the driver from starting the next file's.
+    await stopApp(driver).catch(() => undefined);
+    throw error;
   }
+  await stopApp(driver).catch(() => undefined);
   throw new Error("stored settings stayed after four clears");
+}
+
+/** Waits until the page has read its first template, or reported why it could not. */
+async function waitForStart(driver: WebDriver): Promise<void> {
+  await driver.wait(
+    async () =>
+      driver.executeScript<boolean>(
+        'const banner = document.querySelector(".status-banner"); return banner !== null && banner.textContent !== "";',
+      ),
+    settleMs,
+    "the page never showed its first banner",
+  );
 }
 
 /** Ends the session, which closes the window and so ends the program. */
