@@ -1,5 +1,8 @@
 // Session helpers for the real-window tests: each session starts the real program through
 // WebKitWebDriver (see scripts/e2e.sh for the environment it sets up).
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
+
 import { Builder, Capabilities, type WebDriver } from "selenium-webdriver";
 
 /** Where the program and the driver are, as scripts/e2e.sh exports them. */
@@ -62,14 +65,46 @@ export async function startApp(
     browserName: "Quillix",
     "webkitgtk:browserOptions": { binary: env.program, args: ["--automation", ...programArgs] },
   });
+  // A program still closing from the last session shares the data folder with the new one.
+  await waitUntilGone(env.program);
   const driver = await withTimeout(
     new Builder().usingServer(env.driverUrl).withCapabilities(capabilities).build(),
     sessionTimeoutMs,
     "Starting a WebDriver session",
-  );
+  ).catch((error: unknown) => {
+    throw new Error(`${String(error)}\n${startDiagnostics(env.program)}`);
+  });
   await driver.manage().setTimeouts({ pageLoad: pageLoadTimeoutMs, script: scriptTimeoutMs });
   await waitForPage(driver);
   return driver;
+}
+
+/** The command lines of the running processes of `program`. */
+function runningCopies(program: string): string[] {
+  const table = execFileSync("ps", ["-eo", "pid=,args="], { encoding: "utf8" });
+  return table
+    .split("\n")
+    .map((line) => line.trim())
+    .filter((line) => line.split(/\s+/)[1] === program);
+}
+
+/** Waits up to ten seconds for the copies of `program` from earlier sessions to end. */
+async function waitUntilGone(program: string): Promise<void> {
+  for (let waited = 0; waited < 10_000 && runningCopies(program).length > 0; waited += 100) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+/** What a session that did not start leaves to go by: the program's copies and the driver's log. */
+function startDiagnostics(program: string): string {
+  const logPath = process.env.QUILLIX_E2E_DRIVER_LOG ?? "";
+  const log = logPath !== "" && existsSync(logPath) ? readFileSync(logPath, "utf8") : "";
+  const copies = runningCopies(program);
+  return [
+    `running copies of the program: ${copies.length === 0 ? "none" : copies.join("; ")}`,
+    `last lines of the driver's log (with the program's own output):`,
+    ...log.split("\n").slice(-40),
+  ].join("\n");
 }
 
 /** Waits until the window shows a fully loaded page of the app's own origin. */
