@@ -65,18 +65,28 @@ export async function startApp(
     browserName: "Quillix",
     "webkitgtk:browserOptions": { binary: env.program, args: ["--automation", ...programArgs] },
   });
-  // A program still closing from the last session shares the data folder with the new one.
-  await waitUntilGone(env.program);
-  const driver = await withTimeout(
-    new Builder().usingServer(env.driverUrl).withCapabilities(capabilities).build(),
-    sessionTimeoutMs,
-    "Starting a WebDriver session",
-  ).catch((error: unknown) => {
-    throw new Error(`${String(error)}\n${startDiagnostics(env.program)}`);
+  const driver = await newSession(env, capabilities).catch((error: unknown) => {
+    // The driver never answers when the program it started ends before it connects; one more
+    // start tells such a one-off from a program that cannot start, and the log keeps the first.
+    console.warn(`${String(error)}, starting once more\n${startDiagnostics(env.program)}`);
+    return newSession(env, capabilities).catch((again: unknown) => {
+      throw new Error(`${String(again)}\n${startDiagnostics(env.program)}`);
+    });
   });
   await driver.manage().setTimeouts({ pageLoad: pageLoadTimeoutMs, script: scriptTimeoutMs });
   await waitForPage(driver);
   return driver;
+}
+
+/** Starts one session, once the copies of the program from earlier sessions have ended. */
+async function newSession(env: E2eEnvironment, capabilities: Capabilities): Promise<WebDriver> {
+  // A program still closing from the last session shares the data folder with the new one.
+  await waitUntilGone(env.program);
+  return withTimeout(
+    new Builder().usingServer(env.driverUrl).withCapabilities(capabilities).build(),
+    sessionTimeoutMs,
+    "Starting a WebDriver session",
+  );
 }
 
 /** The command lines of the running processes of `program`. */
