@@ -1,14 +1,14 @@
 // Computing the release's own returns in the real window: the summary above the results, linked
 // returns that find the federal results and spreadsheets they name in the OpenTaxSolver folder,
 // the forms a folder holds, and what the bundled stand-in says of itself.
-import { copyFileSync, existsSync, renameSync, rmSync } from "node:fs";
+import { existsSync, readFileSync, renameSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import type { FormFilesResult, SolverRunResult } from "../ui/bridge";
 import { catalogAvailability } from "../ui/catalog";
-import { STAND_IN_NOTICE, outcomeBanner } from "../ui/results/outcome-banner";
+import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
 import { e2eEnvironment, invokeOk, settleMs, startFreshApp, stopApp } from "./harness";
 import {
   chooseForm,
@@ -24,6 +24,12 @@ const env = e2eEnvironment();
 const otsFolder = process.env.QUILLIX_E2E_OTS ?? "";
 const forms = join(otsFolder, "tax_form_files");
 const federalResults = join(forms, "US_1040/US_1040_example_out.txt");
+// Results the runs keep beside the release's examples, as its own tools would.
+const keptResults = [
+  federalResults,
+  join(forms, "OR_40/OR_40_2025_example_out.txt"),
+  join(forms, "US_1040/US_1040_example_with_f8949_spreadsheet_out.txt"),
+];
 const spreadsheet = join(forms, "US_1040/example_f8949_spreadsheet.csv");
 
 let driver: WebDriver;
@@ -35,7 +41,7 @@ beforeAll(async () => {
 
 afterAll(async () => {
   // The files this test put into the shared folder go again: later files load every example.
-  if (otsFolder !== "") rmSync(federalResults, { force: true });
+  if (otsFolder !== "") for (const kept of keptResults) rmSync(kept, { force: true });
   if (!driver) return;
   await driver.executeScript("localStorage.clear()");
   await stopApp(driver);
@@ -94,9 +100,11 @@ describe.runIf(otsFolder !== "")("the release's returns computed in the real win
       ["Overpaid", "L34", "4208.51"],
       ["Refund", "L35a", "2819.70"],
     ]);
-    // Kept where the release's state examples name the federal results, as the release's own
-    // tools leave them beside the return.
-    copyFileSync(run.output_path!, federalResults);
+    // Kept beside the return, where the release's state examples name the federal results.
+    expect(await driver.findElement(By.css(".results-kept")).getText()).toBe(
+      `Also kept beside the return as ${federalResults}`,
+    );
+    expect(readFileSync(federalResults, "utf8")).toBe(readFileSync(run.output_path!, "utf8"));
   });
 
   it("finds lines of the results with the search", async () => {
@@ -147,19 +155,17 @@ describe.runIf(otsFolder !== "")("the release's returns computed in the real win
     );
     const found = await compute();
     expect(found.output_text).toContain(" Reading Comma-delimited spreadsheet file.");
-    expect(outcomeBanner(found)).toEqual({ kind: "notice", text: "Solver completed." });
 
     renameSync(spreadsheet, `${spreadsheet}.moved`);
     try {
-      const missing = await compute();
       const error =
         "ERROR: Could not open f8949 spreadsheet file " +
         "'tax_form_files/US_1040/example_f8949_spreadsheet.csv' for reading.";
+      const missing = await compute(`Solver completed, but reported an error: ${error}`);
       expect(missing.output_text).toContain(error);
-      expect(outcomeBanner(missing)).toEqual({
-        kind: "warning",
-        text: `Solver completed, but reported an error: ${error}`,
-      });
+      expect(await driver.findElement(By.css(".status-banner--warning")).getAttribute("role")).toBe(
+        "alert",
+      );
     } finally {
       renameSync(`${spreadsheet}.moved`, spreadsheet);
     }
@@ -188,6 +194,12 @@ describe.runIf(otsFolder !== "")("the release's returns computed in the real win
     expect(existsSync(join(forms, "AZ_140/AZ_140_2022_template.txt"))).toBe(true);
     expect(availability.get("az-140")?.available).toBe(true);
     expect(availability.get("mi-1040")?.available).toBe(true);
+    // The Form list marks it too, so it cannot be chosen only to fail.
+    const option = await (
+      await sidebarBox(driver, "Form")
+    ).findElement(By.css('option[value="form-2441"]'));
+    expect(await option.getText()).toBe("Form 2441 (not in this folder)");
+    expect(await option.getAttribute("disabled")).toBe("true");
   });
 });
 
@@ -203,8 +215,7 @@ describe("the bundled folder in the real window", () => {
   ])("offers %s, which the stand-in computes and says so", async (title, firstLine) => {
     await chooseForm(driver, title);
     await waitForBanner(driver, `Loaded ${title} template.`);
-    const run = await compute();
+    const run = await compute(STAND_IN_NOTICE);
     expect(run.output_text?.startsWith(`${firstLine}\n`)).toBe(true);
-    expect(outcomeBanner(run)).toEqual({ kind: "notice", text: STAND_IN_NOTICE });
   });
 });

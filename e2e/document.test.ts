@@ -1,10 +1,12 @@
 // The return as a document in the real window: its name in the title bar, questions before
 // unsaved changes or another file would be lost, the chooser, Ctrl+S, and closing the window.
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, renameSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+
+import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
 
 import { e2eEnvironment, restartApp, settleMs, startApp, startFreshApp, stopApp } from "./harness";
 import {
@@ -135,7 +137,7 @@ describe("the return as a document", () => {
     );
     expect(await (await sidebarBox(app(), "Form")).getAttribute("value")).toBe("or-40");
     await (await sidebarButton(app(), "Compute tax")).click();
-    await waitForBanner(app(), "Solver completed.");
+    await waitForBanner(app(), STAND_IN_NOTICE);
     const values = await app().findElements(By.css(".result-meta dd"));
     expect(await values[1]!.getText()).toMatch(/OR_40_2025_out\.txt$/);
   });
@@ -158,11 +160,18 @@ describe("the return as a document", () => {
       await waitForBanner(app(), "Loaded Oregon 40 template.");
       await openTab(app(), "Fields");
       const before = await rawText(app());
-      await chooseForm(app(), "Form 2441");
-      await app().wait(
-        async () => (await app().findElements(By.css(".status-banner--error"))).length > 0,
-        settleMs,
-      );
+      // The folder loses a template after the Form list was told what it holds.
+      const template = join(otsFolder, "tax_form_files/NJ_1040/NJ_1040_2025_template.txt");
+      renameSync(template, `${template}.away`);
+      try {
+        await chooseForm(app(), "New Jersey 1040");
+        await app().wait(
+          async () => (await app().findElements(By.css(".status-banner--error"))).length > 0,
+          settleMs,
+        );
+      } finally {
+        renameSync(`${template}.away`, template);
+      }
       expect(await (await sidebarBox(app(), "Form")).getAttribute("value")).toBe("or-40");
       expect(await (await sidebarBox(app(), "Solver input name")).getAttribute("value")).toBe(
         "OR_40_2025.txt",

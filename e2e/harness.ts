@@ -1,5 +1,8 @@
 // Session helpers for the real-window tests: each session starts the real program through
 // WebKitWebDriver (see scripts/e2e.sh for the environment it sets up).
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
+
 import { Builder, Capabilities, type WebDriver } from "selenium-webdriver";
 
 /** Where the program and the driver are, as scripts/e2e.sh exports them. */
@@ -62,14 +65,56 @@ export async function startApp(
     browserName: "Quillix",
     "webkitgtk:browserOptions": { binary: env.program, args: ["--automation", ...programArgs] },
   });
-  const driver = await withTimeout(
+  const driver = await newSession(env, capabilities).catch((error: unknown) => {
+    // The driver never answers when the program it started ends before it connects; one more
+    // start tells such a one-off from a program that cannot start, and the log keeps the first.
+    console.warn(`${String(error)}, starting once more\n${startDiagnostics(env.program)}`);
+    return newSession(env, capabilities).catch((again: unknown) => {
+      throw new Error(`${String(again)}\n${startDiagnostics(env.program)}`);
+    });
+  });
+  await driver.manage().setTimeouts({ pageLoad: pageLoadTimeoutMs, script: scriptTimeoutMs });
+  await waitForPage(driver);
+  return driver;
+}
+
+/** Starts one session, once the copies of the program from earlier sessions have ended. */
+async function newSession(env: E2eEnvironment, capabilities: Capabilities): Promise<WebDriver> {
+  // A program still closing from the last session shares the data folder with the new one.
+  await waitUntilGone(env.program);
+  return withTimeout(
     new Builder().usingServer(env.driverUrl).withCapabilities(capabilities).build(),
     sessionTimeoutMs,
     "Starting a WebDriver session",
   );
-  await driver.manage().setTimeouts({ pageLoad: pageLoadTimeoutMs, script: scriptTimeoutMs });
-  await waitForPage(driver);
-  return driver;
+}
+
+/** The command lines of the running processes of `program`. */
+function runningCopies(program: string): string[] {
+  const table = execFileSync("ps", ["-eo", "pid=,args="], { encoding: "utf8" });
+  return table
+    .split("\n")
+    .map((line) => line.trim())
+    .filter((line) => line.split(/\s+/)[1] === program);
+}
+
+/** Waits up to ten seconds for the copies of `program` from earlier sessions to end. */
+async function waitUntilGone(program: string): Promise<void> {
+  for (let waited = 0; waited < 10_000 && runningCopies(program).length > 0; waited += 100) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+/** What a session that did not start leaves to go by: the program's copies and the driver's log. */
+function startDiagnostics(program: string): string {
+  const logPath = process.env.QUILLIX_E2E_DRIVER_LOG ?? "";
+  const log = logPath !== "" && existsSync(logPath) ? readFileSync(logPath, "utf8") : "";
+  const copies = runningCopies(program);
+  return [
+    `running copies of the program: ${copies.length === 0 ? "none" : copies.join("; ")}`,
+    `last lines of the driver's log (with the program's own output):`,
+    ...log.split("\n").slice(-40),
+  ].join("\n");
 }
 
 /** Waits until the window shows a fully loaded page of the app's own origin. */
@@ -85,21 +130,49 @@ export async function waitForPage(driver: WebDriver): Promise<void> {
   );
 }
 
+/** What a first start leaves stored: the default settings and no wizard answers. */
+const FIRST_START = `
+  const stored = Object.keys(localStorage);
+  return stored.every((key) =>
+    (key === "quillix.preferences.v1" &&
+      localStorage.getItem(key) ===
+        '{"otsRoot":"__bundled__","selectedFormId":"us-1040","savePath":"","loadPath":""}') ||
+    (key === "quillix.taxWizardAnswers.v1" && localStorage.getItem(key) === "{}"));`;
+
 /**
- * Starts the program as on a first start: when an earlier file of the run left stored settings
- * or answers, they are cleared and the program started again until none are left (the web
- * view writes its storage to disk a moment after a change, so one clear may not stick).
+ * Starts the program as on a first start: when an earlier file of the run left stored settings,
+ * answers or results, they are cleared and the program started again until a start finds none
+ * (the web view writes its storage to disk a moment after a change, so one clear may not stick).
  */
 export async function startFreshApp(env: E2eEnvironment = e2eEnvironment()): Promise<WebDriver> {
   let driver = await startApp(env);
-  for (let attempt = 0; attempt < 4; attempt += 1) {
-    const stored = await driver.executeScript<number>("return localStorage.length");
-    if (stored === 0) return driver;
-    await driver.executeScript("localStorage.clear()");
-    await new Promise((resolve) => setTimeout(resolve, 2000));
-    driver = await restartApp(driver);
+  try {
+    for (let attempt = 0; attempt < 4; attempt += 1) {
+      await waitForStart(driver);
+      if (await driver.executeScript<boolean>(FIRST_START)) return driver;
+      await driver.executeScript("localStorage.clear()");
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      driver = await restartApp(driver);
+    }
+  } catch (error) {
+    // A session left open would keep the driver from starting the next file's.
+    await stopApp(driver).catch(() => undefined);
+    throw error;
   }
+  await stopApp(driver).catch(() => undefined);
   throw new Error("stored settings stayed after four clears");
+}
+
+/** Waits until the page has read its first template, or reported why it could not. */
+async function waitForStart(driver: WebDriver): Promise<void> {
+  await driver.wait(
+    async () =>
+      driver.executeScript<boolean>(
+        'const banner = document.querySelector(".status-banner"); return banner !== null && banner.textContent !== "";',
+      ),
+    settleMs,
+    "the page never showed its first banner",
+  );
 }
 
 /** Ends the session, which closes the window and so ends the program. */

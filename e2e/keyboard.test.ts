@@ -3,6 +3,8 @@
 import { By, Key, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
+import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
+
 import { settleMs, startFreshApp, stopApp } from "./harness";
 
 const maxTabPresses = 60;
@@ -127,7 +129,7 @@ describe("keyboard only", () => {
     await driver.wait(async () => (await activeTabName()) === "Results", settleMs);
     await driver.wait(
       async () =>
-        (await driver.findElement(By.css(".status-banner")).getText()) === "Solver completed.",
+        (await driver.findElement(By.css(".status-banner")).getText()) === STAND_IN_NOTICE,
       settleMs,
       "the solver run never completed",
     );

@@ -5,6 +5,8 @@ import { join } from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
+import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
+
 import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
 import {
   loadFile,
@@ -75,7 +77,7 @@ describe.runIf(dir !== "")("screenshots", () => {
     await openTab(driver, "Raw");
     await save(`raw${suffix}`, width, height);
     await (await sidebarButton(driver, "Compute tax")).click();
-    await waitForBanner(driver, "Solver completed.");
+    await waitForBanner(driver, STAND_IN_NOTICE);
     await save(`results${suffix}`, width, height);
   });
 

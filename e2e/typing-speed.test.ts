@@ -8,11 +8,13 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { TYPE_IN_PAGE, generatedTemplate, summarize } from "../bench/typing.measure";
 import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
 import {
+  answerQuestion,
   loadFile,
+  loadedNotice,
   openTab,
+  pasteInto,
   sidebarBox,
   sidebarButton,
-  typeInto,
   waitForBanner,
 } from "./workspace-driver";
 
@@ -30,6 +32,14 @@ async function typeAndTime(target: string | null) {
   expect(run.value.endsWith("6789")).toBe(true);
   const fields = await driver.findElement(By.css(".field-count")).getText();
   return { fields, frame: summarize(run.times.slice(10)), work: summarize(run.work.slice(10)) };
+}
+
+/** Loads a file in place of the typed-in text, whose changes are dropped when the page asks. */
+async function loadOverEdits(path: string): Promise<void> {
+  await pasteInto(driver, await sidebarBox(driver, "Load path"), path);
+  await (await sidebarButton(driver, "Load file")).click();
+  await answerQuestion(driver, "Discard");
+  await waitForBanner(driver, loadedNotice(path));
 }
 
 type Figures = Awaited<ReturnType<typeof typeAndTime>>;
@@ -59,8 +69,14 @@ describe.runIf(process.env.QUILLIX_TYPING_BENCH)("typing speed", () => {
     rows.push(row("our US 1040 template", await typeAndTime(null)));
 
     if (otsFolder !== "") {
-      await typeInto(await sidebarBox(driver, "OpenTaxSolver folder"), otsFolder);
-      await (await sidebarButton(driver, "Blank template")).click();
+      // Keys from the driver stop reaching the page after the in-page typing; a script enters it.
+      const folder = await sidebarBox(driver, "OpenTaxSolver folder");
+      await pasteInto(driver, folder, otsFolder);
+      await driver.executeScript(
+        'arguments[0].dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));',
+        folder,
+      );
+      await answerQuestion(driver, "Discard");
       await waitForBanner(driver, "Loaded US 1040 template.");
       const example = join(env.scratchDir, "US_1040_example.txt");
       copyFileSync(join(otsFolder, "tax_form_files/US_1040/US_1040_example.txt"), example);
@@ -71,7 +87,7 @@ describe.runIf(process.env.QUILLIX_TYPING_BENCH)("typing speed", () => {
 
     const path = join(env.scratchDir, "generated-3000.txt");
     writeFileSync(path, generatedTemplate(3000));
-    await loadFile(driver, path, "pasted");
+    await loadOverEdits(path);
     rows.push(row("generated template", await typeAndTime("label=Amount 1500")));
     console.log([`typing, ${keystrokes - 10} timed keystrokes each:`, ...rows].join("\n"));
   });

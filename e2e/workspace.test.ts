@@ -4,6 +4,8 @@ import { dirname, join } from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
+import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
+
 import { e2eEnvironment, restartApp, settleMs, startFreshApp, stopApp } from "./harness";
 import {
   chooseForm,
@@ -96,7 +98,7 @@ describe("workspace in the real window", () => {
     await (await sidebarButton(driver, "Blank template")).click();
     await waitForBanner(driver, "Loaded Oregon 40 template.");
     await (await sidebarButton(driver, "Compute tax")).click();
-    await waitForBanner(driver, "Solver completed.");
+    await waitForBanner(driver, STAND_IN_NOTICE);
     expect(await (await tab(driver, "Results")).getAttribute("aria-selected")).toBe("true");
     const values = await driver.findElements(By.css(".result-meta dd"));
     expect(await values[0]!.getText()).toBe("Completed");

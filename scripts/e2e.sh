@@ -33,5 +33,6 @@ start_webdriver
 
 export QUILLIX_E2E_PROGRAM="$program"
 export QUILLIX_E2E_DRIVER_URL="$driver_url"
+export QUILLIX_E2E_DRIVER_LOG="$run_dir/driver.log"
 cd "$repo_dir"
 timeout 900 npx vitest run --config e2e/vitest.config.ts "$@"
