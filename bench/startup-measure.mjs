@@ -61,6 +61,10 @@ function pssByProcess(root) {
   return byName;
 }
 
+// The mark the page sets once its first template is on screen; a page without it (the bare window)
+// is timed to its first script.
+const READY_MARK = "quillix:ready";
+
 async function measureOnce(name, binary) {
   const capabilities = new Capabilities({
     browserName: name,
@@ -81,19 +85,28 @@ async function measureOnce(name, binary) {
     const pid = Number(
       execFileSync("pgrep", ["-P", String(driverPid), "-n"], { encoding: "utf8" }).trim(),
     );
-    const timing = await driver.executeScript(`
+    const probe = `
       const nav = performance.getEntriesByType("navigation")[0];
-      const marks = performance.timing;
-      const since = (at) => (at > 0 ? at - performance.timeOrigin : null);
+      const ready = performance.getEntriesByName(${JSON.stringify(READY_MARK)})[0];
       return { origin: performance.timeOrigin,
-               interactive: nav ? nav.domInteractive : since(marks.domInteractive),
-               loaded: nav ? nav.domContentLoadedEventEnd : since(marks.domContentLoadedEventEnd),
-               first: typeof window.firstScript === "number" ? window.firstScript : null };`);
+               loaded: nav ? nav.domContentLoadedEventEnd : null,
+               first: typeof window.firstScript === "number" ? window.firstScript : null,
+               ready: ready ? ready.startTime : null,
+               hasRoot: document.getElementById("root") !== null };`;
+    let timing = await driver.executeScript(probe);
+    if (timing.hasRoot) {
+      // Our page: wait for its first template.
+      await driver.wait(
+        async () => (timing = await driver.executeScript(probe)).ready !== null,
+        15_000,
+      );
+    }
     const exec = execEpochMs(pid);
     await sleep(2000); // let the page settle before reading memory
     const pss = pssByProcess(pid);
+    const readyAt = timing.ready ?? timing.first ?? timing.loaded;
     return {
-      firstScriptMs: timing.origin + (timing.first ?? timing.interactive) - exec,
+      readyMs: timing.origin + readyAt - exec,
       scriptsDoneMs: timing.origin + timing.loaded - exec,
       pss,
       totalPss: Object.values(pss).reduce((a, b) => a + b, 0),
@@ -104,21 +117,44 @@ async function measureOnce(name, binary) {
   }
 }
 
-for (const pair of process.argv.slice(2)) {
+// Runs alternate between the programs, so a slow spell of the machine falls on both.
+const programs = process.argv.slice(2).map((pair) => {
   const [name, binary] = pair.split("=");
-  const results = [];
-  for (let i = 0; i < runs; i++) results.push(await measureOnce(name, binary));
+  return { name, binary, results: [] };
+});
+for (let i = 0; i < runs; i++) {
+  for (const program of programs)
+    program.results.push(await measureOnce(program.name, program.binary));
+}
+const fixed = (value, digits = 0) => value.toFixed(digits);
+for (const { name, binary, results } of programs) {
   const processes = Object.keys(results[0].pss).sort();
   console.log(`\n${name} (${binary}), ${runs} runs`);
   console.log(
-    `  exec to first script, ms: median ${median(results.map((r) => r.firstScriptMs)).toFixed(0)}` +
-      ` (runs: ${results.map((r) => r.firstScriptMs.toFixed(0)).join(", ")})`,
+    `  exec to first template on screen (or first script), ms: median ${fixed(median(results.map((r) => r.readyMs)))}` +
+      ` (runs: ${results.map((r) => fixed(r.readyMs)).join(", ")})`,
   );
   console.log(
-    `  exec to DOMContentLoaded end, ms: median ${median(results.map((r) => r.scriptsDoneMs)).toFixed(0)}`,
+    `  exec to DOMContentLoaded end, ms: median ${fixed(median(results.map((r) => r.scriptsDoneMs)))}`,
   );
-  console.log(`  total PSS, MiB: median ${median(results.map((r) => r.totalPss)).toFixed(1)}`);
+  console.log(
+    `  total PSS, MiB: median ${fixed(median(results.map((r) => r.totalPss)), 1)}` +
+      ` (runs: ${results.map((r) => fixed(r.totalPss, 1)).join(", ")})`,
+  );
   for (const proc of processes) {
-    console.log(`    ${proc}: ${median(results.map((r) => r.pss[proc] ?? 0)).toFixed(1)}`);
+    console.log(`    ${proc}: ${fixed(median(results.map((r) => r.pss[proc] ?? 0)), 1)}`);
   }
+}
+if (programs.length === 2) {
+  const [ours, bare] = programs;
+  const ratio = (pick) => median(ours.results.map(pick)) / median(bare.results.map(pick));
+  console.log(
+    `\n${ours.name} / ${bare.name}: start-up ${fixed(
+      ratio((r) => r.readyMs),
+      2,
+    )}x, PSS ${fixed(
+      ratio((r) => r.totalPss),
+      2,
+    )}x`,
+  );
 }

@@ -3,7 +3,7 @@ import { scanLine } from "./line-scan";
 import { bracedComment, collapseWhiteSpace, isWhiteSpace, trimWhiteSpace } from "./text-rules";
 
 /** Whether a line holds nothing but comment text. */
-function isCommentOnly(line: string, startsInComment: boolean): boolean {
+export function isCommentOnly(line: string, startsInComment: boolean): boolean {
   let first = 0;
   while (first < line.length && isWhiteSpace(line.charCodeAt(first))) first += 1;
   // Most lines answer at their first character, without a full scan.

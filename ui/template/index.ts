@@ -8,6 +8,7 @@ export type { Span } from "./line-scan";
 export type { ListLine, ReturnField, ValueList } from "./return-field";
 export { formSchema, type FormSchema } from "./form-schema";
 export { readReturn, readReturnInFull, type OtherKeyLine, type ReturnReading } from "./read-return";
+export { ReadingFollower } from "./reread-return";
 export {
   LIST_STRUCTURE,
   addListValue,

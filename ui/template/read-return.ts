@@ -75,7 +75,7 @@ export function readListLine(
 }
 
 /** How a reading tells keys from value lines. */
-interface ReadingRules {
+export interface ReadingRules {
   /** Whether a key line outside any list is a field. */
   isField(candidate: TemplateField): boolean;
   /** Whether a key line inside an open list ends that list (which then has no ";"). */
@@ -97,17 +97,20 @@ export interface ReturnReading {
   otherKeys: OtherKeyLine[];
 }
 
-function read(
+/** Reads the fields of lines `from` to `to` (both included), given the key lines among them. */
+export function read(
   lines: readonly string[],
   states: readonly boolean[],
   candidates: readonly TemplateField[],
   rules: ReadingRules,
+  from = 0,
+  to = lines.length - 1,
 ): ReturnReading {
   const fields: ReturnField[] = [];
   const otherKeys: OtherKeyLine[] = [];
   let open: ValueList | null = null;
   let next = 0;
-  for (let lineIndex = 0; lineIndex < lines.length; lineIndex += 1) {
+  for (let lineIndex = from; lineIndex <= to; lineIndex += 1) {
     const candidateIndex = next;
     const candidate = candidates[next]?.lineIndex === lineIndex ? candidates[next] : undefined;
     if (candidate !== undefined) next += 1;
@@ -165,7 +168,7 @@ function read(
 }
 
 /** Rules from the form's blank template: only its keys are fields, and it says which take lists. */
-function schemaRules(schema: FormSchema): ReadingRules {
+export function schemaRules(schema: FormSchema): ReadingRules {
   return {
     isField: (candidate) => schema.keys.has(candidate.key),
     // A key of the form inside a list means the list lost its ";": keep the key a field.
@@ -179,7 +182,7 @@ function schemaRules(schema: FormSchema): ReadingRules {
  * on its line, or when the next line with anything outside comments starts with a value or a ";";
  * a list runs to its ";", as the solver reads it.
  */
-function textRules(
+export function textRules(
   lines: readonly string[],
   states: readonly boolean[],
   candidates: readonly TemplateField[],
@@ -227,7 +230,8 @@ function describe(
   return fields;
 }
 
-function lastLineOf(field: ReturnField): number {
+/** The last line that belongs to a field: its key line, or the last line of its list. */
+export function lastLineOf(field: ReturnField): number {
   return field.list === null ? field.lineIndex : field.list.lastLineIndex;
 }
 
@@ -239,16 +243,33 @@ function lastLineOf(field: ReturnField): number {
  * decides.
  */
 export function readReturnInFull(text: string, schema: FormSchema | null): ReturnReading {
+  return readKept(text, schema).reading;
+}
+
+/** A reading with what it was read from, so that a later text can be read from it again. */
+export interface KeptReading {
+  text: string;
+  schema: FormSchema | null;
+  lines: readonly string[];
+  /** Whether each line starts inside a comment. */
+  states: readonly boolean[];
+  /** The lines that start like keys. */
+  candidates: readonly TemplateField[];
+  /** Whether the form's template decided which keys are fields (else the text alone did). */
+  bySchema: boolean;
+  reading: ReturnReading;
+}
+
+/** Reads a return in full and keeps what the reading was made from; see `readReturnInFull`. */
+export function readKept(text: string, schema: FormSchema | null): KeptReading {
   const lines = splitLines(text);
   const states = commentStates(lines);
   const candidates = parseSplitTemplate(lines, states);
-  const rules =
-    schema !== null && schemaFits(schema, candidates)
-      ? schemaRules(schema)
-      : textRules(lines, states, candidates);
+  const bySchema = schema !== null && schemaFits(schema, candidates);
+  const rules = bySchema ? schemaRules(schema) : textRules(lines, states, candidates);
   const reading = read(lines, states, candidates, rules);
   describe(reading.fields, lines, states);
-  return reading;
+  return { text, schema, lines, states, candidates, bySchema, reading };
 }
 
 /** The fields of a filled-in return; see `readReturnInFull`. */

@@ -1,7 +1,8 @@
 import { render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 
-import { memoryStore } from "../storage";
+import { memoryStore, type KeyValueStore } from "../storage";
+import type { EarlyStart } from "../workspace/early-start";
 import { Workspace } from "../workspace/workspace";
 import { installFakeBridge, type FakeBridge } from "./fake-bridge";
 
@@ -38,6 +39,8 @@ export async function renderWorkspace(
     stored?: Record<string, string>;
     template?: string;
     prepare?(bridge: FakeBridge): void;
+    /** Sends the start requests before rendering, as the page's entry script does. */
+    early?: (store: KeyValueStore) => EarlyStart;
   } = {},
 ) {
   const bridge = installFakeBridge();
@@ -52,7 +55,8 @@ export async function renderWorkspace(
   }
   const store = memoryStore(options.stored);
   const user = userEvent.setup();
-  render(<Workspace store={store} />);
+  const early = options.early ? options.early(store) : null;
+  render(<Workspace store={store} early={early} />);
   if (!options.prepare) {
     await screen.findByText(/^Loaded .* template\.$/);
   }

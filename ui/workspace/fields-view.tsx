@@ -1,9 +1,9 @@
-import { useId, useMemo } from "react";
+import { useId, useMemo, useState } from "react";
 
 import {
+  ReadingFollower,
   filterReturnFields,
   groupFieldsBySection,
-  readReturnInFull,
   type FormSchema,
 } from "../template";
 import { FieldSection, type ReturnSection } from "./field-section";
@@ -31,7 +31,12 @@ export function FieldsView({
   federalResults = null,
 }: FieldsViewProps) {
   const searchId = useId();
-  const reading = useMemo(() => readReturnInFull(templateText, schema), [templateText, schema]);
+  // Each text is read from the one before: a keystroke re-reads only the field it changed.
+  const [follower] = useState(() => new ReadingFollower());
+  const reading = useMemo(
+    () => follower.follow(templateText, schema),
+    [follower, templateText, schema],
+  );
   const shown = useMemo(
     () => filterReturnFields(reading.fields, searchText),
     [reading, searchText],

@@ -37,8 +37,10 @@ function sameList(a: ValueList | null, b: ValueList | null): boolean {
   );
 }
 
-/** Whether two readings gave the same field: every reading makes new objects, so compare members. */
+/** Whether two readings gave the same field: a full reading makes new objects, so compare members. */
 export function sameReturnField(a: ReturnField, b: ReturnField): boolean {
+  // A field read again from an earlier reading keeps its object when it did not change.
+  if (a === b) return true;
   return (
     a.id === b.id &&
     a.key === b.key &&

@@ -8,6 +8,7 @@ import {
   findFormFiles,
   readTemplate,
   readTextFile,
+  type FileContentResult,
   runSolver,
   showDocument,
   windowStart,
@@ -39,6 +40,7 @@ import {
   type WizardAnswers,
 } from "../wizard";
 import { documentName, fileName, resultsPathFor, windowTitle } from "./document";
+import type { EarlyStart } from "./early-start";
 import { federalResultsWarning, returnNamesFolder } from "./federal-check";
 import type { TextEdit } from "./text-edit";
 import { useQuestion } from "./use-question";
@@ -58,8 +60,11 @@ const READY_MARK = "quillix:ready";
 /** The event the window sends when the user closes it while changes are not saved. */
 const CLOSE_REQUEST = "quillix:close-request";
 
-/** All state of the workspace and the actions that change it. */
-export function useWorkspace(store: KeyValueStore) {
+/**
+ * All state of the workspace and the actions that change it. `early` holds the start requests
+ * already sent (see early-start.ts); without it the start sends its own.
+ */
+export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = null) {
   const [start] = useState(() => startValues(loadPreferences(store)));
   const [otsRoot, setOtsRoot] = useState(start.otsRoot);
   const [selectedFormId, setSelectedFormId] = useState(start.form.id);
@@ -89,6 +94,8 @@ export function useWorkspace(store: KeyValueStore) {
   const [keptResults, setKeptResults] = useState<string | null>(null);
   const [federalResults, setFederalResults] = useState(() => loadFederalResults(store));
   const [availability, setAvailability] = useState<Map<string, FormAvailability> | null>(null);
+  // Set once the first template has loaded (or failed to): later requests wait for it.
+  const [startDone, setStartDone] = useState(false);
   const [home, setHome] = useState("");
   const [shippedFolder, setShippedFolder] = useState("");
   const { question, ask, answer } = useQuestion();
@@ -140,7 +147,9 @@ export function useWorkspace(store: KeyValueStore) {
   }, [store, federalResults]);
 
   // Which forms the chosen folder holds, so the Form list can mark the others before a choice.
+  // Its requests, one per form, wait until the first template is on screen, which they would delay.
   useEffect(() => {
+    if (!startDone) return;
     let current = true;
     void catalogAvailability(otsRoot, findFormFiles).then((found) => {
       if (current) setAvailability(found);
@@ -148,7 +157,7 @@ export function useWorkspace(store: KeyValueStore) {
     return () => {
       current = false;
     };
-  }, [otsRoot]);
+  }, [otsRoot, startDone]);
 
   useEffect(() => {
     if (textLoads > 0 && !readyMarked.current) {
@@ -268,11 +277,18 @@ export function useWorkspace(store: KeyValueStore) {
     }
   }
 
-  /** Replaces the text by a form's blank template; the form is chosen once it has loaded. */
-  async function loadTemplateInto(target: FormDefinition, folder: string): Promise<void> {
+  /**
+   * Replaces the text by a form's blank template; the form is chosen once it has loaded. `sent`
+   * is a read of that template already under way.
+   */
+  async function loadTemplateInto(
+    target: FormDefinition,
+    folder: string,
+    sent?: Promise<FileContentResult>,
+  ): Promise<void> {
     const request = ++textRequest.current;
     try {
-      const { content } = await readTemplate(folder, target.templatePath);
+      const { content } = await (sent ?? readTemplate(folder, target.templatePath));
       if (request !== textRequest.current) return;
       applyText(content);
       setFormTemplate({ formId: target.id, text: content });
@@ -315,9 +331,13 @@ export function useWorkspace(store: KeyValueStore) {
     }
   }
 
-  async function loadBlankTemplate(target: FormDefinition, folder = otsRoot): Promise<void> {
+  async function loadBlankTemplate(
+    target: FormDefinition,
+    folder = otsRoot,
+    sent?: Promise<FileContentResult>,
+  ): Promise<void> {
     await busyWhile(async () => {
-      if (await settleUnsaved()) await loadTemplateInto(target, folder);
+      if (await settleUnsaved()) await loadTemplateInto(target, folder, sent);
     });
   }
 
@@ -437,8 +457,10 @@ export function useWorkspace(store: KeyValueStore) {
 
   const onStart = useEffectEvent(async () => {
     let startFile: string | null = null;
+    // Requests sent before the first render answer this start when they asked the same.
+    const sent = early !== null && early.otsRoot === otsRoot && early.formId === start.form.id;
     try {
-      const info = await windowStart();
+      const info = await (sent ? early.windowStart : windowStart());
       setHome(info.home);
       setShippedFolder(info.shippedFolder);
       latest.current = { ...latest.current, home: info.home, shippedFolder: info.shippedFolder };
@@ -446,7 +468,11 @@ export function useWorkspace(store: KeyValueStore) {
     } catch {
       // A page outside the window has no home folder and no file to open.
     }
-    await loadBlankTemplate(start.form);
+    try {
+      await loadBlankTemplate(start.form, otsRoot, sent ? early.template : undefined);
+    } finally {
+      setStartDone(true);
+    }
     if (startFile !== null) await loadFile(startFile);
   });
   const started = useRef(false);

@@ -1,9 +1,12 @@
 // @vitest-environment jsdom
 import { act, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it } from "vitest";
 
 import type { SolverRunResult } from "../bridge";
-import { PREFERENCES_KEY } from "../storage";
+import { FORM_CATALOG } from "../catalog";
+import type { FakeBridge } from "../test/fake-bridge";
+import { PREFERENCES_KEY, memoryStore } from "../storage";
 import { ANSWERS_KEY } from "../wizard";
 import {
   SAMPLE_TEMPLATE,
@@ -13,6 +16,7 @@ import {
   rawText,
   renderWorkspace,
 } from "../test/render-workspace";
+import { beginStart } from "./early-start";
 
 const OREGON = "Title: OR\nOR_Line1  10 ;\n";
 const CALIFORNIA = "Title: CA\nCA_Line1  20 ;\n";
@@ -108,6 +112,62 @@ describe("start-up", () => {
     expect(button("Compute tax")).toBeDisabled();
     expect(button("Blank template")).toBeEnabled();
     expect(performance.getEntriesByName("quillix:ready", "mark")).toHaveLength(0);
+  });
+});
+
+describe("start requests sent before the first render", () => {
+  it("reads the start template once, and asks the folder for its forms only after it", async () => {
+    let heldTemplate: ReturnType<FakeBridge["hold"]> | undefined;
+    const { bridge } = await renderWorkspace({
+      early: beginStart,
+      prepare: (fake) => {
+        heldTemplate = fake.hold("read_template");
+      },
+    });
+    // Both start requests go out before the workspace has rendered anything.
+    expect(bridge.calls.slice(0, 2).map((call) => call.command)).toEqual([
+      "read_template",
+      "window_start",
+    ]);
+    await screen.findByRole("tab", { name: "Wizard" });
+    expect(bridge.calls.map((call) => call.command)).not.toContain("find_form_files");
+
+    act(() => heldTemplate?.resolve({ content: SAMPLE_TEMPLATE }));
+    await screen.findByText("Loaded US 1040 template.");
+    await waitFor(() =>
+      expect(bridge.calls.filter((call) => call.command === "find_form_files")).toHaveLength(
+        FORM_CATALOG.length,
+      ),
+    );
+    expect(bridge.calls.filter((call) => call.command === "read_template")).toHaveLength(1);
+    expect(bridge.calls.filter((call) => call.command === "window_start")).toHaveLength(1);
+    expect(await rawText(userEvent.setup())).toBe(SAMPLE_TEMPLATE);
+  });
+
+  it("asks again when the early requests named another folder than the start", async () => {
+    const other = memoryStore({
+      [PREFERENCES_KEY]: '{"otsRoot":"/elsewhere","selectedFormId":"or-40"}',
+    });
+    const { bridge } = await renderWorkspace({ early: () => beginStart(other) });
+    expect(
+      bridge.calls.filter((call) => call.command === "read_template").map((call) => call.args),
+    ).toEqual([
+      { otsRoot: "/elsewhere", templatePath: "tax_form_files/OR_40/OR_40_2025_template.txt" },
+      { otsRoot: "__bundled__", templatePath: "tax_form_files/US_1040/US_1040_template.txt" },
+    ]);
+    expect(banner()).toBe("Loaded US 1040 template.");
+  });
+
+  it("shows a failed early template read in the error banner", async () => {
+    await renderWorkspace({
+      early: beginStart,
+      prepare: (bridge) => {
+        bridge.fail("read_template", "OpenTaxSolver folder not found: /nowhere");
+      },
+    });
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      /^OpenTaxSolver folder not found: \/nowhere$/,
+    );
   });
 });
 

@@ -1,6 +1,7 @@
 import type { KeyValueStore } from "../storage";
 import { ResultsView } from "../results/results-view";
 import { WizardView } from "../wizard-view/wizard-view";
+import type { EarlyStart } from "./early-start";
 import { FieldsView } from "./fields-view";
 import { QuestionDialog } from "./question-dialog";
 import { RawView } from "./raw-view";
@@ -46,9 +47,18 @@ function ActiveView({ model }: { model: WorkspaceModel }) {
   }
 }
 
-/** The one screen: settings and actions on the left, the tabbed views on the right. */
-export function Workspace({ store }: { store: KeyValueStore }) {
-  const model = useWorkspace(store);
+/**
+ * The one screen: settings and actions on the left, the tabbed views on the right. `early` holds
+ * start requests sent before the first render.
+ */
+export function Workspace({
+  store,
+  early = null,
+}: {
+  store: KeyValueStore;
+  early?: EarlyStart | null;
+}) {
+  const model = useWorkspace(store, early);
   const { eyebrow, heading } = headerText(model.activeTab, model.form);
   return (
     <>

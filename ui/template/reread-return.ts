@@ -1,0 +1,167 @@
+import { commentOpenAfter } from "./comment-state";
+import { isCommentOnly } from "./field-description";
+import type { FormSchema } from "./form-schema";
+import { TITLE_KEY } from "./line-shape";
+import { scanLine } from "./line-scan";
+import { headingTitle, parseSplitTemplate } from "./parse-template";
+import {
+  lastLineOf,
+  read,
+  readKept,
+  readListLine,
+  type KeptReading,
+  type ReadingRules,
+  type ReturnReading,
+} from "./read-return";
+import type { TemplateField } from "./template-field";
+import { bracedComment, splitLines } from "./text-rules";
+
+// A keystroke changes one line. Reading a long return in full for each one costs more than a
+// frame, so a change that leaves every line's part in the return as it was re-reads only the
+// field that holds the line; anything else is read in full.
+
+/** The one line in which two splits differ: -1 when none does, null when the lines do not pair. */
+function changedLine(before: readonly string[], after: readonly string[]): number | null {
+  if (before.length !== after.length) return null;
+  let changed = -1;
+  for (let index = 0; index < after.length; index += 1) {
+    if (before[index] !== after[index]) {
+      if (changed >= 0) return null;
+      changed = index;
+    }
+  }
+  return changed;
+}
+
+/** What of a line, read from `from` on, decides how lists run over it. */
+function listShape(line: string, from: number, startsInComment: boolean): string {
+  const listLine = readListLine(line, 0, from, startsInComment);
+  const scan = scanLine(line, from, startsInComment);
+  const first = scan.words[0];
+  const closesFirst = scan.close >= 0 && (first === undefined || scan.close < first.start);
+  return `${listLine.words.length > 0}/${listLine.noteSpan !== null}/${listLine.closes}/${closesFirst}`;
+}
+
+/** The key line a single line starts, as the full parse would give it at `lineIndex`. */
+function candidateOf(
+  line: string,
+  lineIndex: number,
+  startsInComment: boolean,
+  section: string,
+): TemplateField | null {
+  const [found] = parseSplitTemplate([line], [startsInComment]);
+  return found === undefined
+    ? null
+    : { ...found, id: `${lineIndex}:${found.key}`, lineIndex, section };
+}
+
+/** The index of the last item whose line is at or before `lineIndex`, or -1. */
+function lastAtOrBefore(items: readonly { lineIndex: number }[], lineIndex: number): number {
+  let low = 0;
+  let high = items.length;
+  while (low < high) {
+    const middle = (low + high) >>> 1;
+    if ((items[middle] as { lineIndex: number }).lineIndex <= lineIndex) low = middle + 1;
+    else high = middle;
+  }
+  return low - 1;
+}
+
+/** Reads again after line `index` alone changed, or gives null when the change needs a full read. */
+function readChangedLine(
+  kept: KeptReading,
+  text: string,
+  lines: readonly string[],
+  index: number,
+): KeptReading | null {
+  const before = kept.lines[index] as string;
+  const after = lines[index] as string;
+  const state = kept.states[index] as boolean;
+  // The title line, comment lines (sub-headings, headings, descriptions) and a change in where
+  // comments end all reach beyond the line.
+  if (before.includes(TITLE_KEY) || after.includes(TITLE_KEY)) return null;
+  if (commentOpenAfter(before, state) !== commentOpenAfter(after, state)) return null;
+  if (isCommentOnly(before, state) || isCommentOnly(after, state)) return null;
+  if (!state && headingTitle(bracedComment(before)) + headingTitle(bracedComment(after)) !== "")
+    return null;
+
+  const at = lastAtOrBefore(kept.candidates, index);
+  const old =
+    kept.candidates[at]?.lineIndex === index ? (kept.candidates[at] as TemplateField) : null;
+  const fresh = candidateOf(after, index, state, old?.section ?? "");
+  if ((old === null) !== (fresh === null)) return null;
+  if (listShape(before, 0, state) !== listShape(after, 0, state)) return null;
+  let candidates = kept.candidates;
+  if (old !== null && fresh !== null) {
+    // The same key in the same place, and a description from the same source.
+    if (old.key !== fresh.key || old.prefix !== fresh.prefix || old.separator !== fresh.separator)
+      return null;
+    if ((old.comment === "") !== (fresh.comment === "")) return null;
+    candidates = kept.candidates.slice();
+    (candidates as TemplateField[])[at] = fresh;
+  }
+
+  const fields = kept.reading.fields;
+  const holder = lastAtOrBefore(fields, index);
+  const field = fields[holder];
+  if (field === undefined || lastLineOf(field) < index) {
+    // A line of no field, such as a pragma's: the fields stay as they were.
+    return { ...kept, text, lines, candidates };
+  }
+  // The lists run as before, so the field keeps its lines and whether it takes a list.
+  const rules: ReadingRules = {
+    isField: () => true,
+    endsList: () => false,
+    takesList: () => field.list !== null,
+  };
+  const own = field.lineIndex === index ? (fresh as TemplateField) : field;
+  const [reread] = read(
+    lines,
+    kept.states,
+    [own],
+    rules,
+    field.lineIndex,
+    lastLineOf(field),
+  ).fields;
+  if (reread === undefined) return null;
+  reread.description = reread.comment !== "" ? reread.comment : field.description;
+  reread.follows = field.follows;
+  const nextFields = fields.slice();
+  nextFields[holder] = reread;
+  return {
+    ...kept,
+    text,
+    lines,
+    candidates,
+    reading: { fields: nextFields, otherKeys: kept.reading.otherKeys },
+  };
+}
+
+/**
+ * Reads `text` as `readReturnInFull` does, from the reading of an earlier text: when one line
+ * changed and the change stays within its field, only that field is read again, and every other
+ * field keeps its object, so views can tell at once what did not change.
+ */
+export function readAgain(
+  kept: KeptReading | null,
+  text: string,
+  schema: FormSchema | null,
+): KeptReading {
+  if (kept === null || kept.schema !== schema) return readKept(text, schema);
+  if (kept.text === text) return kept;
+  const lines = splitLines(text);
+  const index = changedLine(kept.lines, lines);
+  if (index === null) return readKept(text, schema);
+  if (index < 0) return { ...kept, text, lines };
+  return readChangedLine(kept, text, lines, index) ?? readKept(text, schema);
+}
+
+/** Follows the texts of one document, reading each from the one before. */
+export class ReadingFollower {
+  private kept: KeptReading | null = null;
+
+  follow(text: string, schema: FormSchema | null): ReturnReading {
+    this.kept = readAgain(this.kept, text, schema);
+    return this.kept.reading;
+  }
+}
