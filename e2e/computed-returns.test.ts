@@ -1,9 +1,9 @@
 // Computing the release's own returns in the real window: the summary above the results, linked
 // returns that find the federal results and spreadsheets they name in the OpenTaxSolver folder,
 // the forms a folder holds, and what the bundled stand-in says of itself.
-import { existsSync, readFileSync, renameSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, renameSync, rmSync } from "node:fs";
 import { join } from "node:path";
-import { By, Key, type WebDriver } from "selenium-webdriver";
+import { By, Key, until, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import type { FormFilesResult, SolverRunResult } from "../ui/bridge";
@@ -14,6 +14,8 @@ import {
   chooseForm,
   loadFile,
   openTab,
+  rawText,
+  saveFile,
   sidebarBox,
   sidebarButton,
   typeInto,
@@ -143,6 +145,45 @@ describe.runIf(otsFolder !== "")("the release's returns computed in the real win
       "INFO: f1040i.L11a  =  57985.65 -- AGI (Adjusted gross income)",
     );
     expect((await summary())[0]).toEqual(["Federal adjusted gross income", "L7", "57,986"]);
+  });
+
+  it("links a federal return saved in a folder of the user's to a state return in one click", async () => {
+    const mine = join(env.scratchDir, "returns");
+    mkdirSync(mine, { recursive: true });
+    const federal = join(mine, "federal.txt");
+    await chooseForm(driver, "US 1040");
+    await waitForBanner(driver, "Loaded US 1040 template.");
+    await loadFile(driver, join(forms, "US_1040/US_1040_example.txt"), "pasted");
+    await saveFile(driver, federal, "pasted");
+    await compute();
+    const kept = join(mine, "federal_out.txt");
+    expect(existsSync(kept)).toBe(true);
+
+    // Only the results just kept can be the ones the state return reads.
+    rmSync(federalResults, { force: true });
+    await chooseForm(driver, "Oregon 40");
+    await waitForBanner(driver, "Loaded Oregon 40 template.");
+    await loadFile(driver, join(forms, "OR_40/OR_40_2025_example.txt"), "pasted");
+    await openTab(driver, "Fields");
+    const offer = By.xpath(`//button[normalize-space()="Use the federal results ${kept}"]`);
+    await (
+      await driver.wait(until.elementLocated(offer), settleMs, "no offer of the results")
+    ).click();
+    // The offer goes once the field holds it.
+    await driver.wait(
+      async () => (await driver.findElements(offer)).length === 0,
+      settleMs,
+      "the offer stayed after it was taken",
+    );
+    const fileLine = (await rawText(driver))
+      .split("\n")
+      .find((line) => line.startsWith("FileName1040:"));
+    expect(fileLine).toContain(kept);
+    await saveFile(driver, join(mine, "oregon.txt"), "pasted");
+    const run = await compute();
+    expect(run.output_text).toContain(
+      "INFO: f1040i.L11a  =  57985.65 -- AGI (Adjusted gross income)",
+    );
   });
 
   it("reads the spreadsheet a return names, and reports it when it is gone", async () => {
