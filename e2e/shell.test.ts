@@ -178,6 +178,22 @@ describe("embedded page", () => {
     expect(page.fallback).toBe(page.index);
     expect(page.fallbackType).toBe("text/html");
   });
+
+  it("sets its text in the desktop's sans-serif, which its own font list falls back to", async () => {
+    const fonts = await driver.executeScript<{ declared: string; used: string; body: string }>(
+      `const sheet = [...document.styleSheets].find((s) => s.href && s.href.endsWith(".css"));
+       const root = [...sheet.cssRules].find((rule) => rule.selectorText === ":root");
+       return {
+         declared: root.style.getPropertyValue("--font-text").trim(),
+         used: getComputedStyle(document.documentElement).getPropertyValue("--font-text").trim(),
+         body: getComputedStyle(document.body).fontFamily,
+       };`,
+    );
+    // The page keeps its list for other systems; the window puts the desktop's face first.
+    expect(fonts.declared).toMatch(/^Inter, .*sans-serif$/);
+    expect(fonts.used).toBe("sans-serif");
+    expect(fonts.body).toBe("sans-serif");
+  });
 });
 
 describe("command bridge", () => {
