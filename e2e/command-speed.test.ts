@@ -11,7 +11,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { summarize } from "../bench/typing.measure";
 import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
-import { loadFile, openTab, pasteInto, sidebarBox, waitForBanner } from "./workspace-driver";
+import { enterFolder, loadUs1040Example, openTab, waitForBanner } from "./workspace-driver";
 
 const env = e2eEnvironment();
 const otsFolder = process.env.QUILLIX_E2E_OTS ?? "";
@@ -83,16 +83,9 @@ describe.runIf(process.env.QUILLIX_COMMAND_BENCH && otsFolder !== "")("command s
   });
 
   it("times Compute tax on the release's US 1040 example against the solver alone", async () => {
-    const folder = await sidebarBox(driver, "OpenTaxSolver folder");
-    await pasteInto(driver, folder, otsFolder);
-    await driver.executeScript(
-      'arguments[0].dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));',
-      folder,
-    );
+    await enterFolder(driver, otsFolder);
     await waitForBanner(driver, "Loaded US 1040 template.");
-    const example = join(env.scratchDir, "US_1040_example.txt");
-    copyFileSync(join(otsFolder, "tax_form_files/US_1040/US_1040_example.txt"), example);
-    await loadFile(driver, example, "pasted");
+    const example = await loadUs1040Example(driver, otsFolder, env.scratchDir);
 
     const clicks: number[] = [];
     for (let run = 0; run < runs; run += 1) {

@@ -1,6 +1,6 @@
 // Run by bench/typing.sh only: a benchmark, not a test, so it reports figures; it checks only that
 // every keystroke reached the text, or the figures would measure nothing.
-import { copyFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -9,7 +9,8 @@ import { TYPE_IN_PAGE, generatedTemplate, summarize } from "../bench/typing.meas
 import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
 import {
   answerQuestion,
-  loadFile,
+  enterFolder,
+  loadUs1040Example,
   loadedNotice,
   openTab,
   pasteInto,
@@ -69,18 +70,10 @@ describe.runIf(process.env.QUILLIX_TYPING_BENCH)("typing speed", () => {
     rows.push(row("our US 1040 template", await typeAndTime(null)));
 
     if (otsFolder !== "") {
-      // Keys from the driver stop reaching the page after the in-page typing; a script enters it.
-      const folder = await sidebarBox(driver, "OpenTaxSolver folder");
-      await pasteInto(driver, folder, otsFolder);
-      await driver.executeScript(
-        'arguments[0].dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));',
-        folder,
-      );
+      await enterFolder(driver, otsFolder);
       await answerQuestion(driver, "Discard");
       await waitForBanner(driver, "Loaded US 1040 template.");
-      const example = join(env.scratchDir, "US_1040_example.txt");
-      copyFileSync(join(otsFolder, "tax_form_files/US_1040/US_1040_example.txt"), example);
-      await loadFile(driver, example, "pasted");
+      await loadUs1040Example(driver, otsFolder, env.scratchDir);
       rows.push(row("release US 1040, list row", await typeAndTime('[aria-label="L1a value 2"]')));
       rows.push(row("release US 1040, one value", await typeAndTime("label=Your1stName")));
     }

@@ -1,4 +1,6 @@
 // Steps the real-window tests take in the workspace, as a user would: real clicks and key presses.
+import { copyFileSync } from "node:fs";
+import { join } from "node:path";
 import { By, Key, until, type WebDriver, type WebElement } from "selenium-webdriver";
 
 import { settleMs } from "./harness";
@@ -150,4 +152,29 @@ export async function answerQuestion(driver: WebDriver, answer: string): Promise
     "the question stayed open",
   );
   return title;
+}
+
+/**
+ * Enters a folder into the sidebar's OpenTaxSolver folder box. A script presses Enter: after
+ * keystrokes dispatched inside the page, the driver's own keys no longer reach it.
+ */
+export async function enterFolder(driver: WebDriver, folder: string): Promise<void> {
+  const box = await sidebarBox(driver, "OpenTaxSolver folder");
+  await pasteInto(driver, box, folder);
+  await driver.executeScript(
+    'arguments[0].dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));',
+    box,
+  );
+}
+
+/** Copies the release's US 1040 example from `otsFolder` into `folder` and loads the copy. */
+export async function loadUs1040Example(
+  driver: WebDriver,
+  otsFolder: string,
+  folder: string,
+): Promise<string> {
+  const example = join(folder, "US_1040_example.txt");
+  copyFileSync(join(otsFolder, "tax_form_files/US_1040/US_1040_example.txt"), example);
+  await loadFile(driver, example, "pasted");
+  return example;
 }
