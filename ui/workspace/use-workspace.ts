@@ -384,13 +384,11 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     const target = form;
     const documentFile = documentPath;
     try {
-      const federal = await federalCheck(text);
-      const result = await runSolver({
-        otsRoot,
-        solverName: target.solverName,
-        inputFileName,
-        content: text,
-      });
+      // The check only warns: the solver starts at once, beside it.
+      const [federal, result] = await Promise.all([
+        federalCheck(text),
+        runSolver({ otsRoot, solverName: target.solverName, inputFileName, content: text }),
+      ]);
       setLastResult(result);
       setResultText(text);
       setResultFormId(target.id);
