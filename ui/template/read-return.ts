@@ -168,7 +168,7 @@ export function read(
 }
 
 /** Rules from the form's blank template: only its keys are fields, and it says which take lists. */
-export function schemaRules(schema: FormSchema): ReadingRules {
+function schemaRules(schema: FormSchema): ReadingRules {
   return {
     isField: (candidate) => schema.keys.has(candidate.key),
     // A key of the form inside a list means the list lost its ";": keep the key a field.
@@ -182,7 +182,7 @@ export function schemaRules(schema: FormSchema): ReadingRules {
  * on its line, or when the next line with anything outside comments starts with a value or a ";";
  * a list runs to its ";", as the solver reads it.
  */
-export function textRules(
+function textRules(
   lines: readonly string[],
   states: readonly boolean[],
   candidates: readonly TemplateField[],
@@ -255,8 +255,6 @@ export interface KeptReading {
   states: readonly boolean[];
   /** The lines that start like keys. */
   candidates: readonly TemplateField[];
-  /** Whether the form's template decided which keys are fields (else the text alone did). */
-  bySchema: boolean;
   reading: ReturnReading;
 }
 
@@ -265,11 +263,13 @@ export function readKept(text: string, schema: FormSchema | null): KeptReading {
   const lines = splitLines(text);
   const states = commentStates(lines);
   const candidates = parseSplitTemplate(lines, states);
-  const bySchema = schema !== null && schemaFits(schema, candidates);
-  const rules = bySchema ? schemaRules(schema) : textRules(lines, states, candidates);
+  const rules =
+    schema !== null && schemaFits(schema, candidates)
+      ? schemaRules(schema)
+      : textRules(lines, states, candidates);
   const reading = read(lines, states, candidates, rules);
   describe(reading.fields, lines, states);
-  return { text, schema, lines, states, candidates, bySchema, reading };
+  return { text, schema, lines, states, candidates, reading };
 }
 
 /** The fields of a filled-in return; see `readReturnInFull`. */
