@@ -147,14 +147,8 @@ for (const { name, binary, results } of programs) {
 }
 if (programs.length === 2) {
   const [ours, bare] = programs;
-  const ratio = (pick) => median(ours.results.map(pick)) / median(bare.results.map(pick));
-  console.log(
-    `\n${ours.name} / ${bare.name}: start-up ${fixed(
-      ratio((r) => r.readyMs),
-      2,
-    )}x, PSS ${fixed(
-      ratio((r) => r.totalPss),
-      2,
-    )}x`,
-  );
+  const ratio = (pick) => fixed(median(ours.results.map(pick)) / median(bare.results.map(pick)), 2);
+  const startUp = ratio((r) => r.readyMs);
+  const pss = ratio((r) => r.totalPss);
+  console.log(`\n${ours.name} / ${bare.name}: start-up ${startUp}x, PSS ${pss}x`);
 }

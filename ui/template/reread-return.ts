@@ -33,10 +33,10 @@ function changedLine(before: readonly string[], after: readonly string[]): numbe
   return changed;
 }
 
-/** What of a line, read from `from` on, decides how lists run over it. */
-function listShape(line: string, from: number, startsInComment: boolean): string {
-  const listLine = readListLine(line, 0, from, startsInComment);
-  const scan = scanLine(line, from, startsInComment);
+/** What of a line decides how lists run over it. */
+function listShape(line: string, startsInComment: boolean): string {
+  const listLine = readListLine(line, 0, 0, startsInComment);
+  const scan = scanLine(line, 0, startsInComment);
   const first = scan.words[0];
   const closesFirst = scan.close >= 0 && (first === undefined || scan.close < first.start);
   return `${listLine.words.length > 0}/${listLine.noteSpan !== null}/${listLine.closes}/${closesFirst}`;
@@ -90,7 +90,7 @@ function readChangedLine(
     kept.candidates[at]?.lineIndex === index ? (kept.candidates[at] as TemplateField) : null;
   const fresh = candidateOf(after, index, state, old?.section ?? "");
   if ((old === null) !== (fresh === null)) return null;
-  if (listShape(before, 0, state) !== listShape(after, 0, state)) return null;
+  if (listShape(before, state) !== listShape(after, state)) return null;
   let candidates = kept.candidates;
   if (old !== null && fresh !== null) {
     // The same key in the same place, and a description from the same source.
