@@ -19,8 +19,12 @@ export function releaseFile(relative: string): string {
   return readFileSync(join(releaseForms, relative), "utf8");
 }
 
-/** Each form folder of the release with its blank template and its example returns. */
+/**
+ * Each form folder of the release with its blank template and its example returns; none without
+ * the release (skipped suites still run their bodies to collect their tests).
+ */
 export function releaseFormFiles(): { template: string; examples: string[] }[] {
+  if (!releaseAvailable) return [];
   return readdirSync(releaseForms).flatMap((folder) => {
     const files = readdirSync(join(releaseForms, folder));
     const template = files.find((file) => file.includes("template"));
