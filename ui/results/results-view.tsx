@@ -3,6 +3,7 @@ import { useId, useState, type ReactNode } from "react";
 
 import type { SolverRunResult } from "../bridge";
 import { outputPathWording, statusWording } from "./result-text";
+import { ChunkedText } from "./chunked-text";
 import { resultSummary, type SummaryRow } from "./result-summary";
 import { matchCountText, searchLines, type LineMatch } from "./search-lines";
 
@@ -15,7 +16,7 @@ function ConsoleSection({ title, text }: { title: string; text: string }) {
     <section aria-label={title}>
       <h3>{title}</h3>
       <pre className="output-panel" tabIndex={0}>
-        {text}
+        <ChunkedText text={text} />
       </pre>
     </section>
   );
@@ -84,9 +85,11 @@ function ResultsText({ text }: { text: string }) {
         )}
       </div>
       <pre className="output-panel" role="region" aria-label="Results text" tabIndex={0}>
-        {query === ""
-          ? text
-          : matches.map((match) => <MatchedLine key={match.number} match={match} />)}
+        {query === "" ? (
+          <ChunkedText text={text} />
+        ) : (
+          matches.map((match) => <MatchedLine key={match.number} match={match} />)
+        )}
       </pre>
     </>
   );
