@@ -15,6 +15,7 @@ add_library(quillix_commands STATIC
   src/commands/solver_path.cpp
   src/ots/ots_root.cpp
   src/ots/path_text.cpp
+  src/text/json_text.cpp
   src/text/utf8.cpp
   src/platform/process_command_line.cpp
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp

@@ -2,6 +2,7 @@
 
 #include "commands/commands.hpp"
 #include "result.hpp"
+#include "text/json_text.hpp"
 
 #include <array>
 #include <exception>
@@ -19,12 +20,6 @@ using ordered_json = nlohmann::ordered_json;
 // they are shown with U+FFFD rather than breaking the answer.
 std::string compact(const ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-nlohmann::ordered_json to_json(const FileContentResult& record) {
-  ordered_json out = ordered_json::object();
-  out["content"] = record.content;
-  return out;
 }
 
 nlohmann::ordered_json to_json(const FileWriteResult& record) {
@@ -66,6 +61,18 @@ template <class T> answer to_answer(const result<T>& outcome) {
     return {true, compact(to_json(*outcome))};
   }
   return {false, compact(ordered_json(outcome.error()))};
+}
+
+// A file's text, written straight into the answer: it is checked UTF-8 already, and may run to
+// megabytes that a JSON value would copy and check again.
+answer to_answer(const result<FileContentResult>& outcome) {
+  if (!outcome) {
+    return {false, compact(ordered_json(outcome.error()))};
+  }
+  std::string json = R"({"content":)";
+  append_json_string(json, outcome->content);
+  json += '}';
+  return {true, std::move(json)};
 }
 
 answer argument_error(std::string_view command, std::string_view key, std::string_view problem) {
@@ -162,7 +169,7 @@ bool dispatch_command(const AppHandle& app, std::string_view command, const nloh
   if (!reply) {
     return false;
   }
-  respond(reply->ok, reply->json);
+  respond(reply->ok, std::move(reply->json));
   return true;
 }
 

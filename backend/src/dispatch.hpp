@@ -11,7 +11,7 @@ namespace quillix {
 
 // Sends the one answer of a request: ok with the result record as compact JSON, or not ok
 // with the error message as a JSON string.
-using Responder = std::function<void(bool ok, const std::string& json)>;
+using Responder = std::function<void(bool ok, std::string json)>;
 
 // Runs one of the five commands synchronously and answers through `respond`; returns false,
 // without answering, when `command` is none of the five.

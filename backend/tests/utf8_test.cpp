@@ -63,6 +63,22 @@ TEST(utf8, well_formed_text_passes_unchanged) {
   }
 }
 
+// Long ASCII runs are checked a word at a time: a bad byte or a good character is found at
+// every place in the run, and across the end of a word.
+TEST(utf8, finds_each_ill_formed_byte_wherever_it_sits_in_a_run_of_ascii) {
+  const std::string run(24, 'a');
+  for (std::size_t at = 0; at <= run.size(); ++at) {
+    for (const std::string inserted : {"\x80", "\xC3", "\xE2\x82", "\xFF"}) {
+      std::string text = run;
+      text.insert(at, inserted);
+      EXPECT_FALSE(is_valid_utf8(text)) << at << " " << ::testing::PrintToString(inserted);
+    }
+    std::string text = run;
+    text.insert(at, "\xE2\x82\xAC");
+    EXPECT_TRUE(is_valid_utf8(text)) << at;
+  }
+}
+
 TEST(utf8, steps_report_code_points_and_subpart_lengths) {
   const std::string text = "\xE2\x82\xAC\xF0\x9F\x98";
   const utf8_step euro = next_code_point(text, 0);

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace quillix::shell {
 namespace {
@@ -35,11 +36,11 @@ BridgeAnswer answer_bridge_message(std::string_view message_json, const RequestH
   }
 
   std::optional<BridgeAnswer> answer;
-  const Responder respond = [&answer](bool ok, const std::string& json) {
+  const Responder respond = [&answer](bool ok, std::string json) {
     if (answer) {
       return; // a request has exactly one answer: the first
     }
-    answer = ok ? BridgeAnswer{true, json} : BridgeAnswer{false, error_text(json)};
+    answer = ok ? BridgeAnswer{true, std::move(json)} : BridgeAnswer{false, error_text(json)};
   };
   try {
     if (!handler(name, *args, respond)) {
@@ -53,7 +54,7 @@ BridgeAnswer answer_bridge_message(std::string_view message_json, const RequestH
   if (!answer) {
     return refuse("command " + name + " gave no answer.");
   }
-  return *answer;
+  return std::move(*answer);
 }
 
 bool is_app_uri(std::string_view uri, std::string_view origin) {
@@ -71,12 +72,21 @@ NavigationVerdict judge_navigation(std::string_view uri, std::string_view origin
   return NavigationVerdict::ignore;
 }
 
-// Plain strings for failures: the with-reply handler rejects with an Error, which we unwrap.
+// Requests and answers cross as JSON text: a long file's text then moves between the processes
+// as one string, where an object would be rebuilt on each side. Plain strings for failures: the
+// with-reply handler rejects with an Error, which we unwrap.
 const std::string_view bridge_page_script = R"js((() => {
   "use strict";
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers ? handlers.quillix : undefined;
   const text = (error) => (error instanceof Error ? error.message : String(error));
+  const parse = (answer) => {
+    try {
+      return JSON.parse(answer);
+    } catch {
+      throw "The command's answer is not JSON.";
+    }
+  };
   const invoke = (command, args) =>
     new Promise((resolve, reject) => {
       if (!handler) {
@@ -84,7 +94,9 @@ const std::string_view bridge_page_script = R"js((() => {
         return;
       }
       try {
-        handler.postMessage({ command, args }).then(resolve, (error) => reject(text(error)));
+        handler
+          .postMessage(JSON.stringify({ command, args }))
+          .then((answer) => resolve(parse(answer)), (error) => reject(text(error)));
       } catch (error) {
         reject(text(error));
       }

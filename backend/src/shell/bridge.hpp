@@ -9,7 +9,7 @@ namespace quillix::shell {
 
 // Sends the one answer of a request: ok with the result as JSON text, or not ok with the error
 // message as a JSON string.
-using Responder = std::function<void(bool ok, const std::string& json)>;
+using Responder = std::function<void(bool ok, std::string json)>;
 
 // Serves one command request; returns false, without answering, for an unknown command name.
 using RequestHandler = std::function<bool(std::string_view command, const nlohmann::json& args,

@@ -90,23 +90,26 @@ gboolean on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* mess
         reply, "Commands are accepted only from the app's own page.");
     return TRUE;
   }
-  const GString json(jsc_value_to_json(message, 0));
+  // The page sends its request as JSON text; anything else is taken as the request itself.
+  const GString json(jsc_value_is_string(message) ? jsc_value_to_string(message)
+                                                  : jsc_value_to_json(message, 0));
   const RequestHandler handler = [](std::string_view command, const nlohmann::json& args,
                                     const Responder& respond) {
     return answer_window_request(command, args, running.start, running.actions, respond) ||
            running.config->handler(command, args, respond);
   };
-  const BridgeAnswer answer =
-      answer_bridge_message(json ? std::string_view(json.get()) : "", handler);
+  BridgeAnswer answer = answer_bridge_message(json ? std::string_view(json.get()) : "", handler);
   if (!answer.ok) {
     webkit_script_message_reply_return_error_message(reply, answer.payload.c_str());
     return TRUE;
   }
-  JSCValue* value = jsc_value_new_from_json(jsc_value_get_context(message), answer.payload.c_str());
-  if (value == nullptr) {
-    webkit_script_message_reply_return_error_message(reply, "The command's answer is not JSON.");
-    return TRUE;
-  }
+  // From bytes: far quicker than from a C string for a long file's text.
+  auto* payload = new std::string(std::move(answer.payload));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      payload->data(), payload->size(),
+      [](gpointer text) { delete static_cast<std::string*>(text); }, payload);
+  JSCValue* value = jsc_value_new_string_from_bytes(jsc_value_get_context(message), bytes);
+  g_bytes_unref(bytes);
   webkit_script_message_reply_return_value(reply, value);
   g_object_unref(value);
   return TRUE;

@@ -1,5 +1,7 @@
 #include "text/utf8.hpp"
 
+#include <cstring>
+
 namespace quillix {
 
 utf8_step next_code_point(std::string_view bytes, std::size_t at) {
@@ -49,6 +51,15 @@ utf8_step next_code_point(std::string_view bytes, std::size_t at) {
 
 bool is_valid_utf8(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size();) {
+    // Runs of ASCII, eight bytes at a time.
+    std::uint64_t word = 0;
+    if (at + sizeof word <= bytes.size()) {
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        at += sizeof word;
+        continue;
+      }
+    }
     const utf8_step step = next_code_point(bytes, at);
     if (step.code < 0) {
       return false;
