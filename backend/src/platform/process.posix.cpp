@@ -256,12 +256,22 @@ tl::expected<process_output, std::string> run_process(const std::string& program
   std::array<char*, 3> argv{program_arg.data(), input_arg.data(), nullptr};
   const child_plan plan{path->c_str(),    argv.data(),      working_dir.c_str(), null_input->get(),
                         out->write.get(), err->write.get(), report->write.get(), ::getpid()};
-  const pid_t child = ::fork();
-  if (child < 0) {
-    return error_of(errno);
-  }
+  // vfork, not fork: copying this program's memory map (a window and its web view) took longer
+  // than a solver's whole run. The child shares that memory until it runs the program, so no
+  // signal handler of this program may run in it: all are blocked until it has set every signal
+  // back to its default (become_program unblocks them there).
+  sigset_t all_signals;
+  sigset_t previous_mask;
+  ::sigfillset(&all_signals);
+  ::pthread_sigmask(SIG_SETMASK, &all_signals, &previous_mask);
+  const pid_t child = ::vfork();
   if (child == 0) {
     become_program(plan);
+  }
+  const int fork_error = errno;
+  ::pthread_sigmask(SIG_SETMASK, &previous_mask, nullptr);
+  if (child < 0) {
+    return error_of(fork_error);
   }
   // Both sides set the group, so that it exists whichever runs first.
   ::setpgid(child, child);
