@@ -12,6 +12,8 @@ export interface EarlyStart {
   formId: string;
   template: Promise<FileContentResult>;
   windowStart: Promise<WindowStart>;
+  /** The answers that have come so far: a first render can start from them. */
+  answered: { template?: FileContentResult; windowStart?: WindowStart };
 }
 
 /** Sends the start requests for the folder and form the stored settings name. */
@@ -22,9 +24,43 @@ export function beginStart(store: KeyValueStore): EarlyStart {
     formId: start.form.id,
     template: readTemplate(start.otsRoot, start.form.templatePath),
     windowStart: windowStart(),
+    answered: {},
   };
-  // Their failures are read where they are awaited; until then they are not unhandled.
-  early.template.catch(() => undefined);
-  early.windowStart.catch(() => undefined);
+  // Failures are read where the promises are awaited; until then they are not unhandled.
+  early.template.then(
+    (template) => (early.answered.template = template),
+    () => undefined,
+  );
+  early.windowStart.then(
+    (info) => (early.answered.windowStart = info),
+    () => undefined,
+  );
   return early;
+}
+
+/**
+ * Resolves once both start requests have answered or failed, or after `limitMs`. The window
+ * answers within milliseconds, and a first screen that waits for them is drawn once, with its
+ * template, instead of empty and then again.
+ */
+export function startAnswered(early: EarlyStart, limitMs: number): Promise<void> {
+  return Promise.race([
+    Promise.allSettled([early.template, early.windowStart]).then(() => undefined),
+    new Promise<void>((resolve) => setTimeout(resolve, limitMs)),
+  ]);
+}
+
+/** The start answers already in, when they asked of the start's own folder and form. */
+export function answersFor(
+  early: EarlyStart | null,
+  otsRoot: string,
+  formId: string,
+): { template: FileContentResult | null; windowStart: WindowStart | null } {
+  if (early === null || early.otsRoot !== otsRoot || early.formId !== formId) {
+    return { template: null, windowStart: null };
+  }
+  return {
+    template: early.answered.template ?? null,
+    windowStart: early.answered.windowStart ?? null,
+  };
 }

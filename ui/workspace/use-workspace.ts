@@ -40,7 +40,7 @@ import {
   type WizardAnswers,
 } from "../wizard";
 import { documentName, fileName, resultsPathFor, windowTitle } from "./document";
-import type { EarlyStart } from "./early-start";
+import { answersFor, type EarlyStart } from "./early-start";
 import { federalResultsWarning, returnNamesFolder } from "./federal-check";
 import type { TextEdit } from "./text-edit";
 import { useQuestion } from "./use-question";
@@ -66,27 +66,35 @@ const CLOSE_REQUEST = "quillix:close-request";
  */
 export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = null) {
   const [start] = useState(() => startValues(loadPreferences(store)));
+  // Start answers that came before the first render: the first screen shows them at once.
+  const [answered] = useState(() => answersFor(early, start.otsRoot, start.form.id));
+  const startText = answered.template?.content ?? null;
   const [otsRoot, setOtsRoot] = useState(start.otsRoot);
   const [selectedFormId, setSelectedFormId] = useState(start.form.id);
-  const [templateText, setTemplateText] = useState("");
+  const [templateText, setTemplateText] = useState(startText ?? "");
   // The text as last loaded or saved: the document has unsaved changes while they differ.
-  const [savedText, setSavedText] = useState("");
+  const [savedText, setSavedText] = useState(startText ?? "");
   // The file the text was loaded from or last saved to; null for a template not yet saved.
   const [documentPath, setDocumentPath] = useState<string | null>(null);
   // The form's blank template says which keys it has and which take lists of values.
-  const [formTemplate, setFormTemplate] = useState<{ formId: string; text: string } | null>(null);
+  const [formTemplate, setFormTemplate] = useState<{ formId: string; text: string } | null>(
+    startText === null ? null : { formId: start.form.id, text: startText },
+  );
   const [activeTab, setActiveTab] = useState<TabId>("wizard");
   const [wizardStep, setWizardStep] = useState(0);
   const [answers, setAnswers] = useState<WizardAnswers>(() => loadAnswers(store));
   const [searchText, setSearchText] = useState("");
   const [inputFileName, setInputFileName] = useState(start.inputFileName);
   const [loadPath, setLoadPath] = useState(start.loadPath);
-  const [savePath, setSavePath] = useState(start.savePath);
+  // The blank template is the document at start: no file to save it to yet.
+  const [savePath, setSavePath] = useState(startText === null ? start.savePath : "");
   // Commands may overlap (the Form list stays usable during one), so busy counts them.
   const [outstanding, setOutstanding] = useState(0);
   const [error, setError] = useState("");
   const [warning, setWarning] = useState("");
-  const [notice, setNotice] = useState("");
+  const [notice, setNotice] = useState(
+    startText === null ? "" : templateLoadedNotice(start.form.title),
+  );
   const [lastResult, setLastResult] = useState<SolverRunResult | null>(null);
   // The text and form the last result was computed from, and where its results were kept.
   const [resultText, setResultText] = useState<string | null>(null);
@@ -95,14 +103,14 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   const [federalResults, setFederalResults] = useState(() => loadFederalResults(store));
   const [availability, setAvailability] = useState<Map<string, FormAvailability> | null>(null);
   // Set once the first template has loaded (or failed to): later requests wait for it.
-  const [startDone, setStartDone] = useState(false);
-  const [home, setHome] = useState("");
-  const [shippedFolder, setShippedFolder] = useState("");
+  const [startDone, setStartDone] = useState(startText !== null);
+  const [home, setHome] = useState(answered.windowStart?.home ?? "");
+  const [shippedFolder, setShippedFolder] = useState(answered.windowStart?.shippedFolder ?? "");
   const { question, ask, answer } = useQuestion();
 
   // Template and file loads both replace the text: only the newest one started may apply.
   const textRequest = useRef(0);
-  const [textLoads, setTextLoads] = useState(0);
+  const [textLoads, setTextLoads] = useState(startText === null ? 0 : 1);
   const readyMarked = useRef(false);
 
   const form = findForm(selectedFormId);
@@ -134,6 +142,15 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     latest.current = current;
   });
 
+  // The first template is on screen once effects run; this one runs before those that send
+  // requests, which would hold the mark back.
+  useEffect(() => {
+    if (textLoads > 0 && !readyMarked.current) {
+      readyMarked.current = true;
+      performance.mark(READY_MARK);
+    }
+  }, [textLoads]);
+
   useEffect(() => {
     savePreferences(store, { otsRoot, selectedFormId, savePath, loadPath });
   }, [store, otsRoot, selectedFormId, savePath, loadPath]);
@@ -158,13 +175,6 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
       current = false;
     };
   }, [otsRoot, startDone]);
-
-  useEffect(() => {
-    if (textLoads > 0 && !readyMarked.current) {
-      readyMarked.current = true;
-      performance.mark(READY_MARK);
-    }
-  }, [textLoads]);
 
   useEffect(() => {
     const title = windowTitle(documentPath, unsaved);
@@ -454,22 +464,26 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   }
 
   const onStart = useEffectEvent(async () => {
-    let startFile: string | null = null;
+    let startFile = answered.windowStart?.startFile ?? null;
     // Requests sent before the first render answer this start when they asked the same.
     const sent = early !== null && early.otsRoot === otsRoot && early.formId === start.form.id;
-    try {
-      const info = await (sent ? early.windowStart : windowStart());
-      setHome(info.home);
-      setShippedFolder(info.shippedFolder);
-      latest.current = { ...latest.current, home: info.home, shippedFolder: info.shippedFolder };
-      startFile = info.startFile;
-    } catch {
-      // A page outside the window has no home folder and no file to open.
+    if (answered.windowStart === null) {
+      try {
+        const info = await (sent ? early.windowStart : windowStart());
+        setHome(info.home);
+        setShippedFolder(info.shippedFolder);
+        latest.current = { ...latest.current, home: info.home, shippedFolder: info.shippedFolder };
+        startFile = info.startFile;
+      } catch {
+        // A page outside the window has no home folder and no file to open.
+      }
     }
-    try {
-      await loadBlankTemplate(start.form, otsRoot, sent ? early.template : undefined);
-    } finally {
-      setStartDone(true);
+    if (answered.template === null) {
+      try {
+        await loadBlankTemplate(start.form, otsRoot, sent ? early.template : undefined);
+      } finally {
+        setStartDone(true);
+      }
     }
     if (startFile !== null) await loadFile(startFile);
   });

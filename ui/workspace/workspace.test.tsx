@@ -1,22 +1,25 @@
 // @vitest-environment jsdom
-import { act, screen, waitFor, within } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { beforeEach, describe, expect, it } from "vitest";
 
 import type { SolverRunResult } from "../bridge";
 import { FORM_CATALOG } from "../catalog";
-import type { FakeBridge } from "../test/fake-bridge";
+import { installFakeBridge, type FakeBridge } from "../test/fake-bridge";
 import { PREFERENCES_KEY, memoryStore } from "../storage";
 import { ANSWERS_KEY } from "../wizard";
 import {
+  FORM_FILES_FOUND,
   SAMPLE_TEMPLATE,
+  WINDOW_START,
   banner,
   box,
   button,
   rawText,
   renderWorkspace,
 } from "../test/render-workspace";
-import { beginStart } from "./early-start";
+import { beginStart, startAnswered } from "./early-start";
+import { Workspace } from "./workspace";
 
 const OREGON = "Title: OR\nOR_Line1  10 ;\n";
 const CALIFORNIA = "Title: CA\nCA_Line1  20 ;\n";
@@ -142,6 +145,50 @@ describe("start requests sent before the first render", () => {
     expect(bridge.calls.filter((call) => call.command === "read_template")).toHaveLength(1);
     expect(bridge.calls.filter((call) => call.command === "window_start")).toHaveLength(1);
     expect(await rawText(userEvent.setup())).toBe(SAMPLE_TEMPLATE);
+  });
+
+  /** Renders the workspace once both start requests have answered, as the entry script does. */
+  async function renderAfterStartAnswers(startFile: string | null) {
+    const bridge = installFakeBridge();
+    bridge.answer("window_start", { ...WINDOW_START, startFile });
+    bridge.answer("show_document", {});
+    bridge.answer("find_form_files", FORM_FILES_FOUND);
+    bridge.answer("read_template", { content: SAMPLE_TEMPLATE });
+    bridge.answer("read_text_file", { content: "Title: Sample Return 2025\nL1 900 ;\n" });
+    const store = memoryStore();
+    const early = beginStart(store);
+    await startAnswered(early, 5000);
+    render(<Workspace store={store} early={early} />);
+    return bridge;
+  }
+
+  it("draws its first screen with the start template when the answers came before it", async () => {
+    const bridge = await renderAfterStartAnswers(null);
+    // At once, with no answer awaited: the first screen already holds the template.
+    expect(banner()).toBe("Loaded US 1040 template.");
+    expect(button("Compute tax")).toBeEnabled();
+    expect(box("Save path").value).toBe("");
+    expect(performance.getEntriesByName("quillix:ready", "mark")).toHaveLength(1);
+    expect(await rawText(userEvent.setup())).toBe(SAMPLE_TEMPLATE);
+    expect(bridge.calls.filter((call) => call.command === "read_template")).toHaveLength(1);
+    expect(bridge.calls.filter((call) => call.command === "window_start")).toHaveLength(1);
+  });
+
+  it("opens the start file after a first screen drawn from the start answers", async () => {
+    const bridge = await renderAfterStartAnswers("/home/ann/return.txt");
+    await screen.findByText("Loaded /home/ann/return.txt.");
+    expect(box("Save path").value).toBe("/home/ann/return.txt");
+    expect(bridge.calls.filter((call) => call.command === "read_template")).toHaveLength(1);
+    expect(bridge.calls.filter((call) => call.command === "window_start")).toHaveLength(1);
+  });
+
+  it("gives up waiting for the start answers after a moment", async () => {
+    const bridge = installFakeBridge();
+    bridge.hold("read_template");
+    bridge.answer("window_start", WINDOW_START);
+    const early = beginStart(memoryStore());
+    await startAnswered(early, 10);
+    expect(early.answered).toEqual({ windowStart: WINDOW_START });
   });
 
   it("asks again when the early requests named another folder than the start", async () => {
