@@ -100,6 +100,26 @@ describe("results kept beside the return", () => {
     ).toBe("FileName1040:  \t/home/ann/fed_out.txt{ File-name of Form 1040 output file. }");
   });
 
+  it("shows the results at once, then warns when they cannot be kept beside the return", async () => {
+    const session = await renderWorkspace({ template: TEMPLATE });
+    const { bridge, store, user } = session;
+    bridge.answer("read_text_file", { content: FEDERAL });
+    bridge.answer("run_solver", run());
+    const keeping = bridge.hold("write_text_file");
+    await loadReturn(session, "/ro/fed.txt");
+    await user.click(button("Compute tax"));
+    await waitFor(() => expect(banner()).toMatch(/^Solver completed/));
+    expect(screen.getByRole("region", { name: "Results text" })).toHaveTextContent("L24 = 114.18");
+
+    act(() => keeping.reject("Could not write file /ro/fed_out.txt: Read-only file system"));
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "The results could not be kept beside the return: Could not write file /ro/fed_out.txt: Read-only file system",
+    );
+    expect(screen.queryByText(/^Also kept beside the return/)).toBeNull();
+    // The solver's own results file is offered to state returns instead.
+    expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBe(JSON.stringify(run().output_path));
+  });
+
   it.each([
     ["a failed run", run({ status_code: 1, stdout: "ERROR: Bad float 'x', reading L1.\n" })],
     ["the stand-in", run({ stdout: `${STAND_IN_LINE}\n` })],

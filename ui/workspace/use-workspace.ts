@@ -409,6 +409,13 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
         return;
       }
       const warnings = [federal, banner.kind === "warning" ? banner.text : ""];
+      const showBanner = () => {
+        const warning = warnings.find((text) => text !== "") ?? "";
+        if (warning !== "") setWarning(warning);
+        else setNotice(banner.text);
+      };
+      // The results show at once; keeping them beside the return follows, and warns if it fails.
+      showBanner();
       // Only a clean run of a real solver replaces the results kept beside a return, which
       // other returns may read.
       if (banner.kind === "notice" && !isStandInRun(result) && result.output_text !== null) {
@@ -417,13 +424,13 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
           const keeping = await keepResults(result, documentFile);
           if ("kept" in keeping) setKeptResults(keeping.kept);
           kept = "kept" in keeping ? keeping.kept : kept;
-          warnings.push("failure" in keeping ? keeping.failure : "");
+          if ("failure" in keeping) {
+            warnings.push(keeping.failure);
+            showBanner();
+          }
         }
         if (target.id === "us-1040" && kept !== null) setFederalResults(kept);
       }
-      const warning = warnings.find((text) => text !== "") ?? "";
-      if (warning !== "") setWarning(warning);
-      else setNotice(banner.text);
     } catch (failure) {
       setError(failureText(failure));
     } finally {
