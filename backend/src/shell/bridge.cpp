@@ -80,13 +80,6 @@ const std::string_view bridge_page_script = R"js((() => {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers ? handlers.quillix : undefined;
   const text = (error) => (error instanceof Error ? error.message : String(error));
-  const parse = (answer) => {
-    try {
-      return JSON.parse(answer);
-    } catch {
-      throw "The command's answer is not JSON.";
-    }
-  };
   const invoke = (command, args) =>
     new Promise((resolve, reject) => {
       if (!handler) {
@@ -94,9 +87,16 @@ const std::string_view bridge_page_script = R"js((() => {
         return;
       }
       try {
-        handler
-          .postMessage(JSON.stringify({ command, args }))
-          .then((answer) => resolve(parse(answer)), (error) => reject(text(error)));
+        handler.postMessage(JSON.stringify({ command, args })).then((answer) => {
+          let value;
+          try {
+            value = JSON.parse(answer);
+          } catch {
+            reject("The command's answer is not JSON.");
+            return;
+          }
+          resolve(value);
+        }, (error) => reject(text(error)));
       } catch (error) {
         reject(text(error));
       }
