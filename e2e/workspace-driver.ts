@@ -7,17 +7,19 @@ import { settleMs } from "./harness";
 
 /** Waits until the banner reads exactly `text` (or matches it) and returns its role. */
 export async function waitForBanner(driver: WebDriver, text: string | RegExp): Promise<string> {
-  const banner = await driver.wait(
-    until.elementLocated(By.css(".status-banner")),
-    settleMs,
-    "no banner appeared",
-  );
+  await driver.wait(until.elementLocated(By.css(".status-banner")), settleMs, "no banner appeared");
   let last = "";
+  let role = "";
   await driver
     .wait(
       async () => {
-        const found = await driver.findElements(By.css(".status-banner"));
-        last = found.length > 0 ? await found[0]!.getText() : "";
+        // Text and role of the same banner, read afresh: a new message may replace the element.
+        const state = await driver.executeScript<{ text: string; role: string } | null>(
+          `const banner = document.querySelector(".status-banner");
+           return banner && { text: banner.innerText, role: banner.getAttribute("role") ?? "" };`,
+        );
+        last = state?.text.trim() ?? "";
+        role = state?.role ?? "";
         return typeof text === "string" ? last === text : text.test(last);
       },
       settleMs,
@@ -26,7 +28,7 @@ export async function waitForBanner(driver: WebDriver, text: string | RegExp): P
     .catch((error: unknown) => {
       throw new Error(`${String(error)}; it read ${JSON.stringify(last)}`);
     });
-  return (await banner.getAttribute("role")) ?? "";
+  return role;
 }
 
 /** The tab button of one of the four views. */
