@@ -56,23 +56,24 @@ struct answer {
   std::string json;
 };
 
-template <class T> answer to_answer(const result<T>& outcome) {
-  if (outcome) {
-    return {true, compact(to_json(*outcome))};
-  }
-  return {false, compact(ordered_json(outcome.error()))};
+template <class T> std::string answer_json(const T& record) {
+  return compact(to_json(record));
 }
 
 // A file's text, written straight into the answer: it is checked UTF-8 already, and may run to
 // megabytes that a JSON value would copy and check again.
-answer to_answer(const result<FileContentResult>& outcome) {
-  if (!outcome) {
-    return {false, compact(ordered_json(outcome.error()))};
-  }
+std::string answer_json(const FileContentResult& record) {
   std::string json = R"({"content":)";
-  append_json_string(json, outcome->content);
+  append_json_string(json, record.content);
   json += '}';
-  return {true, std::move(json)};
+  return json;
+}
+
+template <class T> answer to_answer(const result<T>& outcome) {
+  if (outcome) {
+    return {true, answer_json(*outcome)};
+  }
+  return {false, compact(ordered_json(outcome.error()))};
 }
 
 answer argument_error(std::string_view command, std::string_view key, std::string_view problem) {

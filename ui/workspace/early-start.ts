@@ -50,13 +50,22 @@ export function startAnswered(early: EarlyStart, limitMs: number): Promise<void>
   ]);
 }
 
+/** True when `early` asked of the folder and form a start begins with. */
+export function askedFor(
+  early: EarlyStart | null,
+  otsRoot: string,
+  formId: string,
+): early is EarlyStart {
+  return early !== null && early.otsRoot === otsRoot && early.formId === formId;
+}
+
 /** The start answers already in, when they asked of the start's own folder and form. */
 export function answersFor(
   early: EarlyStart | null,
   otsRoot: string,
   formId: string,
 ): { template: FileContentResult | null; windowStart: WindowStart | null } {
-  if (early === null || early.otsRoot !== otsRoot || early.formId !== formId) {
+  if (!askedFor(early, otsRoot, formId)) {
     return { template: null, windowStart: null };
   }
   return {

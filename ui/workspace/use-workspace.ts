@@ -40,7 +40,7 @@ import {
   type WizardAnswers,
 } from "../wizard";
 import { documentName, fileName, resultsPathFor, windowTitle } from "./document";
-import { answersFor, type EarlyStart } from "./early-start";
+import { answersFor, askedFor, type EarlyStart } from "./early-start";
 import { federalResultsWarning, returnNamesFolder } from "./federal-check";
 import type { TextEdit } from "./text-edit";
 import { useQuestion } from "./use-question";
@@ -473,7 +473,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   const onStart = useEffectEvent(async () => {
     let startFile = answered.windowStart?.startFile ?? null;
     // Requests sent before the first render answer this start when they asked the same.
-    const sent = early !== null && early.otsRoot === otsRoot && early.formId === start.form.id;
+    const sent = askedFor(early, otsRoot, start.form.id);
     if (answered.windowStart === null) {
       try {
         const info = await (sent ? early.windowStart : windowStart());
