@@ -209,6 +209,20 @@ describe("closing the window", () => {
     windowManager = spawn("openbox", [], { stdio: "ignore" });
     driver = await startFreshApp(env);
     await waitForBanner(app(), "Loaded US 1040 template.");
+    // The window may be up before the window manager: wait until it can activate windows.
+    await app().wait(
+      async () => {
+        try {
+          return execFileSync("xprop", ["-root", "_NET_SUPPORTED"], { encoding: "utf8" }).includes(
+            "_NET_ACTIVE_WINDOW",
+          );
+        } catch {
+          return false;
+        }
+      },
+      settleMs,
+      "the window manager never started",
+    );
   });
 
   afterAll(async () => {
