@@ -30,8 +30,18 @@ afterAll(async () => {
   if (driver) await stopApp(driver);
 });
 
-/** Serious and critical findings of axe on the page as it stands. */
+/**
+ * Serious and critical findings of axe on the page once it has settled: a view just left behind
+ * stays in the tab order for a moment (beneath the shown one, and already hidden from assistive
+ * technology), which axe would report.
+ */
 async function seriousFindings(): Promise<Finding[]> {
+  await driver.wait(
+    async () =>
+      (await driver.findElements(By.css('.kept-view[aria-hidden="true"]:not([inert])'))).length ===
+      0,
+    settleMs,
+  );
   const findings = await driver.executeAsyncScript<Finding[] | { error: string }>(
     `const done = arguments[arguments.length - 1];
      axe.run(document, { resultTypes: ["violations"] }).then(

@@ -110,7 +110,8 @@ describe.runIf(otsFolder !== "")("the release's returns computed in the real win
   });
 
   it("finds lines of the results with the search", async () => {
-    const search = await driver.findElement(By.css('input[type="search"][id]'));
+    // The Fields view, kept out of sight beneath, has a search box of its own.
+    const search = await driver.findElement(By.css('.results-toolbar input[type="search"][id]'));
     const label = await driver.findElement(
       By.css(`label[for="${await search.getAttribute("id")}"]`),
     );

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useEffectEvent, useMemo, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 
 import {
   chooseFile,
@@ -399,23 +400,24 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
         federalCheck(text),
         runSolver({ otsRoot, solverName: target.solverName, inputFileName, content: text }),
       ]);
-      setLastResult(result);
-      setResultText(text);
-      setResultFormId(target.id);
-      setKeptResults(null);
       const banner = outcomeBanner(result);
-      if (banner.kind === "error") {
-        setError(banner.text);
-        return;
-      }
       const warnings = [federal, banner.kind === "warning" ? banner.text : ""];
       const showBanner = () => {
         const warning = warnings.find((text) => text !== "") ?? "";
         if (warning !== "") setWarning(warning);
         else setNotice(banner.text);
       };
-      // The results show at once; keeping them beside the return follows, and warns if it fails.
-      showBanner();
+      // The run's outcome is drawn as it arrives, in the next frame rather than after it.
+      // Keeping the results beside the return follows, and warns if it fails.
+      flushSync(() => {
+        setLastResult(result);
+        setResultText(text);
+        setResultFormId(target.id);
+        setKeptResults(null);
+        if (banner.kind === "error") setError(banner.text);
+        else showBanner();
+      });
+      if (banner.kind === "error") return;
       // Only a clean run of a real solver replaces the results kept beside a return, which
       // other returns may read.
       if (banner.kind === "notice" && !isStandInRun(result) && result.output_text !== null) {

@@ -3,6 +3,7 @@ import { ResultsView } from "../results/results-view";
 import { WizardView } from "../wizard-view/wizard-view";
 import type { EarlyStart } from "./early-start";
 import { FieldsView } from "./fields-view";
+import { KeptView } from "./kept-view";
 import { QuestionDialog } from "./question-dialog";
 import { RawView } from "./raw-view";
 import { Sidebar } from "./sidebar";
@@ -11,19 +12,20 @@ import { useWorkspace, type WorkspaceModel } from "./use-workspace";
 import { TAB_PANEL_ID, WorkspaceHeader, tabButtonId } from "./workspace-header";
 import { headerText } from "./workspace-text";
 
-function ActiveView({ model }: { model: WorkspaceModel }) {
-  switch (model.activeTab) {
-    case "wizard":
-      return (
+/** The four views; each is built when its tab is first shown and kept from then on. */
+function TabViews({ model }: { model: WorkspaceModel }) {
+  const tab = model.activeTab;
+  return (
+    <>
+      <KeptView shown={tab === "wizard"}>
         <WizardView
           stepIndex={model.wizardStep}
           answers={model.answers}
           onAnswer={model.changeAnswer}
           onStep={model.setWizardStep}
         />
-      );
-    case "fields":
-      return (
+      </KeptView>
+      <KeptView shown={tab === "fields"}>
         <FieldsView
           templateText={model.templateText}
           schema={model.schema}
@@ -32,19 +34,20 @@ function ActiveView({ model }: { model: WorkspaceModel }) {
           onEdit={model.editText}
           federalResults={model.federalResults}
         />
-      );
-    case "raw":
-      return <RawView text={model.templateText} onChange={model.setTemplateText} />;
-    case "results":
-      return (
+      </KeptView>
+      <KeptView shown={tab === "raw"}>
+        <RawView text={model.templateText} onChange={model.setTemplateText} />
+      </KeptView>
+      <KeptView shown={tab === "results"}>
         <ResultsView
           result={model.lastResult}
           formId={model.resultFormId}
           outOfDate={model.resultsOutOfDate}
           keptAt={model.keptResults}
         />
-      );
-  }
+      </KeptView>
+    </>
+  );
 }
 
 /**
@@ -78,7 +81,7 @@ export function Workspace({
             role="tabpanel"
             aria-labelledby={tabButtonId(model.activeTab)}
           >
-            <ActiveView model={model} />
+            <TabViews model={model} />
           </div>
         </main>
       </div>
