@@ -108,6 +108,22 @@ describe("Fields view", () => {
     ).toEqual(["", "12"]);
   });
 
+  it("keeps its cards while another tab shows, and brings them up to date when shown again", async () => {
+    const { user } = await openFields();
+    const wages = screen.getByRole("textbox", { name: "L1" });
+    await user.click(screen.getByRole("tab", { name: "Raw" }));
+    // Out of sight and out of the accessibility tree, but not rebuilt.
+    expect(screen.queryByRole("textbox", { name: "L1" })).toBeNull();
+    expect(wages).toBeInTheDocument();
+    const raw = screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" });
+    await user.clear(raw);
+    await user.paste(SAMPLE_TEMPLATE.replace("L1      850", "L1      915"));
+    expect(wages).toHaveValue("850");
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(screen.getByRole("textbox", { name: "L1" })).toBe(wages);
+    expect(wages).toHaveValue("915");
+  });
+
   it("names the lines that start like keys the form does not have, and shows no field for them", async () => {
     const { user } = await openFields();
     await user.click(screen.getByRole("tab", { name: "Raw" }));
