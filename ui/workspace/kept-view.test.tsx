@@ -94,6 +94,13 @@ describe("kept views", () => {
     expect(left).toHaveAttribute("inert");
   });
 
+  it("takes a view left with focus in it out of the tab order at once", () => {
+    const { rerender } = render(<Views shown="a" />);
+    act(() => screen.getByRole("button", { name: "Fields 0" }).focus());
+    rerender(<Views shown="b" />);
+    expect(wrapperOf(/^Fields/)).toHaveAttribute("inert");
+  });
+
   it("keeps a view shown again before it settled in the tab order", () => {
     const { rerender } = render(<Views shown="a" />);
     rerender(<Views shown="b" />);

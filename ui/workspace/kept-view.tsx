@@ -1,4 +1,4 @@
-import { memo, useEffect, useState, type ReactNode } from "react";
+import { memo, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 
 /** How long a view left behind stays in the tab order, unless focus reaches it first. */
 export const PUT_AWAY_MS = 300;
@@ -19,13 +19,18 @@ const HeldWhileHidden = memo(
  * A view left behind leaves the accessibility tree at once and goes out of sight beneath the shown
  * one. Taking its hundreds of cards out of the tab order restyles every one of them, which would
  * hold up the switch by a frame or more: that follows once the screen has settled, or at once if
- * focus reaches the view first.
+ * focus is in the view or reaches it.
  */
 export function KeptView({ shown, children }: { shown: boolean; children: ReactNode }) {
   const [built, setBuilt] = useState(shown);
   const [putAway, setPutAway] = useState(false);
   if (shown && !built) setBuilt(true);
   if (shown && putAway) setPutAway(false);
+  const view = useRef<HTMLDivElement>(null);
+  // Keys typed next must not go on into a box out of sight.
+  useLayoutEffect(() => {
+    if (!shown && view.current?.contains(document.activeElement)) setPutAway(true);
+  }, [shown]);
   useEffect(() => {
     if (shown || putAway) return;
     const timer = setTimeout(() => setPutAway(true), PUT_AWAY_MS);
@@ -35,6 +40,7 @@ export function KeptView({ shown, children }: { shown: boolean; children: ReactN
   const away = !shown && putAway;
   return (
     <div
+      ref={view}
       className={shown ? "kept-view" : "kept-view kept-view--hidden"}
       aria-hidden={!shown || undefined}
       inert={away}
