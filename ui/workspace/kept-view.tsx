@@ -37,7 +37,8 @@ export function KeptView({ shown, children }: { shown: boolean; children: ReactN
     return () => clearTimeout(timer);
   }, [shown, putAway]);
   if (!built) return null;
-  const away = !shown && putAway;
+  // Showing a view clears putAway above, so it only ever holds for a hidden one.
+  const away = putAway;
   return (
     <div
       ref={view}

@@ -424,9 +424,10 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
         let kept = result.output_path;
         if (documentFile !== null) {
           const keeping = await keepResults(result, documentFile);
-          if ("kept" in keeping) setKeptResults(keeping.kept);
-          kept = "kept" in keeping ? keeping.kept : kept;
-          if ("failure" in keeping) {
+          if ("kept" in keeping) {
+            setKeptResults(keeping.kept);
+            kept = keeping.kept;
+          } else {
             warnings.push(keeping.failure);
             showBanner();
           }
