@@ -87,7 +87,9 @@ describe("results kept beside the return", () => {
     expect(sent(bridge, "write_text_file")).toEqual([
       { path: "/home/ann/fed_out.txt", content: "L24 = 114.18\t\tTotal Tax\n" },
     ]);
-    expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBe('"/home/ann/fed_out.txt"');
+    await waitFor(() =>
+      expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBe('"/home/ann/fed_out.txt"'),
+    );
 
     bridge.answer("read_text_file", { content: OREGON });
     await loadReturn(session, "/home/ann/or.txt");
@@ -116,8 +118,11 @@ describe("results kept beside the return", () => {
       "The results could not be kept beside the return: Could not write file /ro/fed_out.txt: Read-only file system",
     );
     expect(screen.queryByText(/^Also kept beside the return/)).toBeNull();
-    // The solver's own results file is offered to state returns instead.
-    expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBe(JSON.stringify(run().output_path));
+    // The solver's own results file is offered to state returns instead; it is stored by an
+    // effect after the render that shows the warning.
+    await waitFor(() =>
+      expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBe(JSON.stringify(run().output_path)),
+    );
   });
 
   it.each([

@@ -141,7 +141,7 @@ describe("the open document", () => {
     await user.click(button("Blank template"));
     await screen.findByText("Loaded US 1040 template.");
     expect(box("Save path").value).toBe("");
-    expect(store.snapshot()[PREFERENCES_KEY]).toContain('"savePath":""');
+    await waitFor(() => expect(store.snapshot()[PREFERENCES_KEY]).toContain('"savePath":""'));
   });
 
   it("chooses the form a loaded file's title names, and reads that form's keys", async () => {
