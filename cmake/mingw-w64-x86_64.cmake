@@ -20,5 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Without -static the programs need the libstdc++, libgcc and winpthread DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Test discovery and CTest start the built programs through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Test discovery and CTest start the built programs through Wine, by a script that starts again
+# when Wine itself fails to start a program.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-test-run.sh)
