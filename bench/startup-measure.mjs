@@ -92,6 +92,7 @@ async function measureOnce(name, binary) {
                loaded: nav ? nav.domContentLoadedEventEnd : null,
                first: typeof window.firstScript === "number" ? window.firstScript : null,
                ready: ready ? ready.startTime : null,
+               painted: performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? null,
                hasRoot: document.getElementById("root") !== null };`;
     let timing = await driver.executeScript(probe);
     if (timing.hasRoot) {
@@ -103,11 +104,15 @@ async function measureOnce(name, binary) {
     }
     const exec = execEpochMs(pid);
     await sleep(2000); // let the page settle before reading memory
+    // The first paint comes after the first script, so read it again once the page has settled.
+    const { painted } = await driver.executeScript(probe);
     const pss = pssByProcess(pid);
     const readyAt = timing.ready ?? timing.first ?? timing.loaded;
     return {
       readyMs: timing.origin + readyAt - exec,
+      originMs: timing.origin - exec,
       scriptsDoneMs: timing.origin + timing.loaded - exec,
+      paintedMs: painted === null ? null : timing.origin + painted - exec,
       pss,
       totalPss: Object.values(pss).reduce((a, b) => a + b, 0),
     };
@@ -135,8 +140,18 @@ for (const { name, binary, results } of programs) {
       ` (runs: ${results.map((r) => fixed(r.readyMs)).join(", ")})`,
   );
   console.log(
+    `  exec to the page's time origin, ms: median ${fixed(median(results.map((r) => r.originMs)))}`,
+  );
+  console.log(
     `  exec to DOMContentLoaded end, ms: median ${fixed(median(results.map((r) => r.scriptsDoneMs)))}`,
   );
+  const painted = results.map((r) => r.paintedMs).filter((ms) => ms !== null);
+  if (painted.length > 0) {
+    console.log(
+      `  exec to first contentful paint, ms: median ${fixed(median(painted))}` +
+        ` (runs: ${painted.map((ms) => fixed(ms)).join(", ")})`,
+    );
+  }
   console.log(
     `  total PSS, MiB: median ${fixed(median(results.map((r) => r.totalPss)), 1)}` +
       ` (runs: ${results.map((r) => fixed(r.totalPss, 1)).join(", ")})`,
