@@ -35,7 +35,8 @@ struct BridgeRequest {
 [[nodiscard]] tl::expected<BridgeRequest, BridgeAnswer>
 read_bridge_message(std::string_view message_json);
 
-// Answers a request that was read through `handler`, which must answer it once.
+// Answers a request through `handler`; a refusal when the handler does not know the command,
+// throws, or gives no answer.
 [[nodiscard]] BridgeAnswer answer_bridge_request(const BridgeRequest& request,
                                                  const RequestHandler& handler);
 
