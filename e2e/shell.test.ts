@@ -242,32 +242,6 @@ describe("command bridge", () => {
     expect(await invokeError(driver, "run_solver", {})).toContain("otsRoot");
   });
 
-  it("keeps answering the window's requests while a solver runs, and commands in order", async () => {
-    const folder = join(env.scratchDir, "slow-ots");
-    mkdirSync(join(folder, "bin"), { recursive: true });
-    const solver = join(folder, "bin", "taxsolve_slow");
-    writeFileSync(solver, "#!/bin/sh\nsleep 2\necho computed\n");
-    chmodSync(solver, 0o755);
-    const saved = join(env.scratchDir, "beside-the-run.txt");
-    writeFileSync(saved, "L1 5 ;\n");
-    const order = await driver.executeAsyncScript<string[]>(
-      `const [folder, saved, done] = arguments;
-       const order = [];
-       const settle = (name, promise) => promise.then(
-         (value) => order.push(name + (value && value.status_code !== undefined ? " " + value.status_code : "")),
-         (error) => order.push(name + " failed: " + error));
-       Promise.all([
-         settle("run_solver", window.quillix.invoke("run_solver", { otsRoot: folder,
-           solverName: "taxsolve_slow", inputFileName: "slow.txt", content: "L1 5 ;" })),
-         settle("read_text_file", window.quillix.invoke("read_text_file", { path: saved })),
-         settle("window_start", window.quillix.invoke("window_start", {})),
-       ]).then(() => done(order));`,
-      folder,
-      saved,
-    );
-    expect(order).toEqual(["window_start", "run_solver 0", "read_text_file"]);
-  });
-
   it("rejects an unknown command with a plain text naming it", async () => {
     expect(await invokeError(driver, "read_templat", {})).toBe("command read_templat not found");
     expect(await invokeError(driver, "Read_Template", {})).toBe("command Read_Template not found");

@@ -4,14 +4,12 @@ pkg_check_modules(QUILLIX_BROTLI_DEC REQUIRED IMPORTED_TARGET libbrotlidec)
 pkg_check_modules(QUILLIX_BROTLI_ENC REQUIRED IMPORTED_TARGET libbrotlienc)
 find_package(tl-expected REQUIRED)
 
-# Pure shell logic (asset lookup, bridge messages, navigation rules, the command thread): no
-# toolkit, unit-tested.
-find_package(Threads REQUIRED)
+# Pure shell logic (asset lookup, bridge messages, navigation rules): no toolkit, unit-tested.
 add_library(quillix_shell_core STATIC src/shell/assets.cpp src/shell/bridge.cpp
-                                      src/shell/serial_worker.cpp src/shell/window_requests.cpp)
+                                      src/shell/window_requests.cpp)
 target_include_directories(quillix_shell_core PUBLIC src)
 target_link_libraries(quillix_shell_core PUBLIC nlohmann_json::nlohmann_json tl::expected
-                                                PkgConfig::QUILLIX_BROTLI_DEC Threads::Threads)
+                                                PkgConfig::QUILLIX_BROTLI_DEC)
 target_compile_options(quillix_shell_core PRIVATE ${QUILLIX_WARNINGS})
 
 add_executable(quillix_embed_assets tools/embed_assets.cpp)
@@ -70,10 +68,8 @@ if(TARGET opentaxsolver_stage)
   add_dependencies(quillix opentaxsolver_stage)
 endif()
 
-add_executable(
-  quillix_shell_tests tests/shell/assets_test.cpp tests/shell/bridge_test.cpp
-                      tests/shell/serial_worker_test.cpp tests/shell/startup_test.cpp
-                      tests/shell/window_requests_test.cpp)
+add_executable(quillix_shell_tests tests/shell/assets_test.cpp tests/shell/bridge_test.cpp
+                                   tests/shell/startup_test.cpp tests/shell/window_requests_test.cpp)
 target_link_libraries(quillix_shell_tests PRIVATE quillix_shell_core quillix_command_line
                                                   PkgConfig::QUILLIX_BROTLI_ENC GTest::gtest_main)
 target_compile_definitions(quillix_shell_tests

@@ -19,28 +19,22 @@ std::string error_text(const std::string& json_string) {
 
 } // namespace
 
-tl::expected<BridgeRequest, BridgeAnswer> read_bridge_message(std::string_view message_json) {
-  auto message = nlohmann::json::parse(message_json, nullptr, false);
+BridgeAnswer answer_bridge_message(std::string_view message_json, const RequestHandler& handler) {
+  const auto message = nlohmann::json::parse(message_json, nullptr, false);
   if (!message.is_object()) {
-    return tl::make_unexpected(refuse("Malformed command request: the message is not an object."));
+    return refuse("Malformed command request: the message is not an object.");
   }
   const auto command = message.find("command");
   if (command == message.end() || !command->is_string()) {
-    return tl::make_unexpected(
-        refuse("Malformed command request: the command name is not a string."));
+    return refuse("Malformed command request: the command name is not a string.");
   }
-  auto& name = command->get_ref<std::string&>();
+  const auto& name = command->get_ref<const std::string&>();
   const auto args = message.find("args");
   if (args == message.end() || !args->is_object()) {
-    return tl::make_unexpected(refuse("Malformed command request: the arguments of command " +
-                                      name + " are not an object."));
+    return refuse("Malformed command request: the arguments of command " + name +
+                  " are not an object.");
   }
-  // Moved out, not copied: the arguments of a write hold the whole file's text.
-  return BridgeRequest{std::move(name), std::move(*args)};
-}
 
-BridgeAnswer answer_bridge_request(const BridgeRequest& request, const RequestHandler& handler) {
-  const auto& name = request.command;
   std::optional<BridgeAnswer> answer;
   const Responder respond = [&answer](bool ok, std::string json) {
     if (answer) {
@@ -49,7 +43,7 @@ BridgeAnswer answer_bridge_request(const BridgeRequest& request, const RequestHa
     answer = ok ? BridgeAnswer{true, std::move(json)} : BridgeAnswer{false, error_text(json)};
   };
   try {
-    if (!handler(name, request.args, respond)) {
+    if (!handler(name, *args, respond)) {
       return refuse("command " + name + " not found");
     }
   } catch (const std::exception& error) {
@@ -61,14 +55,6 @@ BridgeAnswer answer_bridge_request(const BridgeRequest& request, const RequestHa
     return refuse("command " + name + " gave no answer.");
   }
   return std::move(*answer);
-}
-
-BridgeAnswer answer_bridge_message(std::string_view message_json, const RequestHandler& handler) {
-  auto request = read_bridge_message(message_json);
-  if (!request) {
-    return std::move(request.error());
-  }
-  return answer_bridge_request(*request, handler);
 }
 
 bool is_app_uri(std::string_view uri, std::string_view origin) {

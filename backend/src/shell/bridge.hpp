@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <tl/expected.hpp>
 
 namespace quillix::shell {
 
@@ -24,23 +23,7 @@ struct BridgeAnswer {
   friend bool operator==(const BridgeAnswer&, const BridgeAnswer&) = default;
 };
 
-// One request the page posted: a command name and its arguments.
-struct BridgeRequest {
-  std::string command;
-  nlohmann::json args;
-};
-
-// Reads the page's message {command, args} from its JSON text; the refusal to answer when it is
-// not of that shape.
-[[nodiscard]] tl::expected<BridgeRequest, BridgeAnswer>
-read_bridge_message(std::string_view message_json);
-
-// Answers a request through `handler`; a refusal when the handler does not know the command,
-// throws, or gives no answer.
-[[nodiscard]] BridgeAnswer answer_bridge_request(const BridgeRequest& request,
-                                                 const RequestHandler& handler);
-
-// Reads and answers one message {command, args} that the page posted, as JSON text.
+// Answers one message {command, args} that the page posted, as JSON text.
 [[nodiscard]] BridgeAnswer answer_bridge_message(std::string_view message_json,
                                                  const RequestHandler& handler);
 

@@ -1,5 +1,4 @@
 // The shell on Linux: a GTK 3 window holding a WebKitGTK view.
-#include "shell/serial_worker.hpp"
 #include "shell/shell.hpp"
 
 #include <cstdint>
@@ -28,8 +27,6 @@ struct Shell {
   StartInfo start;
   WindowActions actions;
   std::string failure;
-  // Runs the commands off the window's thread, in the order the page sent them.
-  SerialWorker* commands = nullptr;
 };
 
 Shell running;
@@ -84,39 +81,6 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer /*unused*/) {
   g_bytes_unref(bytes);
 }
 
-// Hands an answer to the page's waiting promise. On the window's thread only.
-void return_answer(WebKitScriptMessageReply* reply, JSCContext* context, BridgeAnswer answer) {
-  if (!answer.ok) {
-    webkit_script_message_reply_return_error_message(reply, answer.payload.c_str());
-    return;
-  }
-  // From bytes: far quicker than from a C string for a long file's text.
-  auto* payload = new std::string(std::move(answer.payload));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      payload->data(), payload->size(),
-      [](gpointer text) { delete static_cast<std::string*>(text); }, payload);
-  JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
-  g_bytes_unref(bytes);
-  webkit_script_message_reply_return_value(reply, value);
-  g_object_unref(value);
-}
-
-// A command's answer on its way back from the worker to the window's thread.
-struct PendingAnswer {
-  WebKitScriptMessageReply* reply;
-  JSCContext* context;
-  BridgeAnswer answer;
-
-  PendingAnswer(WebKitScriptMessageReply* waiting, JSCContext* in)
-      : reply(webkit_script_message_reply_ref(waiting)), context(JSC_CONTEXT(g_object_ref(in))) {}
-  PendingAnswer(const PendingAnswer&) = delete;
-  PendingAnswer& operator=(const PendingAnswer&) = delete;
-  ~PendingAnswer() {
-    webkit_script_message_reply_unref(reply);
-    g_object_unref(context);
-  }
-};
-
 gboolean on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* message,
                            WebKitScriptMessageReply* reply, gpointer view) {
   // The message carries no origin: only the app's own page may run commands.
@@ -129,39 +93,25 @@ gboolean on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* mess
   // The page sends its request as JSON text; anything else is taken as the request itself.
   const GString json(jsc_value_is_string(message) ? jsc_value_to_string(message)
                                                   : jsc_value_to_json(message, 0));
-  auto request = read_bridge_message(json ? std::string_view(json.get()) : "");
-  JSCContext* context = jsc_value_get_context(message);
-  if (!request) {
-    return_answer(reply, context, std::move(request.error()));
+  const RequestHandler handler = [](std::string_view command, const nlohmann::json& args,
+                                    const Responder& respond) {
+    return answer_window_request(command, args, running.start, running.actions, respond) ||
+           running.config->handler(command, args, respond);
+  };
+  BridgeAnswer answer = answer_bridge_message(json ? std::string_view(json.get()) : "", handler);
+  if (!answer.ok) {
+    webkit_script_message_reply_return_error_message(reply, answer.payload.c_str());
     return TRUE;
   }
-  // The window's own requests need the window: they are answered here, at once, without waiting
-  // for commands still queued.
-  if (is_window_request(request->command)) {
-    return_answer(
-        reply, context,
-        answer_bridge_request(*request, [](std::string_view command, const nlohmann::json& args,
-                                           const Responder& respond) {
-          return answer_window_request(command, args, running.start, running.actions, respond);
-        }));
-    return TRUE;
-  }
-  // Commands read and write files and run solvers: the window keeps drawing meanwhile.
-  auto pending = std::make_shared<PendingAnswer>(reply, context);
-  running.commands->post([pending, request = std::move(*request),
-                          handler = running.config->handler]() mutable {
-    pending->answer = answer_bridge_request(request, handler);
-    // The reply and its context belong to the window's thread: the answer goes back there.
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) {
-          auto* answered = static_cast<std::shared_ptr<PendingAnswer>*>(data);
-          return_answer((*answered)->reply, (*answered)->context, std::move((*answered)->answer));
-          return G_SOURCE_REMOVE;
-        },
-        new std::shared_ptr<PendingAnswer>(std::move(pending)),
-        [](gpointer data) { delete static_cast<std::shared_ptr<PendingAnswer>*>(data); });
-  });
+  // From bytes: far quicker than from a C string for a long file's text.
+  auto* payload = new std::string(std::move(answer.payload));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      payload->data(), payload->size(),
+      [](gpointer text) { delete static_cast<std::string*>(text); }, payload);
+  JSCValue* value = jsc_value_new_string_from_bytes(jsc_value_get_context(message), bytes);
+  g_bytes_unref(bytes);
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
   return TRUE;
 }
 
@@ -448,9 +398,6 @@ tl::expected<void, std::string> run_shell(const ShellConfig& config) {
                                    : std::string("cannot open a display: none is set"));
   }
   running.config = &config;
-  // Ended when the window has closed: a command under way finishes, those queued are dropped.
-  SerialWorker commands;
-  running.commands = &commands;
   if (const auto* server = std::get_if<std::string>(&config.page)) {
     running.origin = *server;
     running.start_uri = *server;

@@ -80,11 +80,6 @@ void show_document(const nlohmann::json& args, const WindowActions& actions,
 
 } // namespace
 
-bool is_window_request(std::string_view command) {
-  return command == "window_start" || command == "choose_file" || command == "show_document" ||
-         command == "close_window" || command == "file_exists";
-}
-
 bool answer_window_request(std::string_view command, const nlohmann::json& args,
                            const StartInfo& start, const WindowActions& actions,
                            const Responder& respond) {

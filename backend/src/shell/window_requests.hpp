@@ -38,9 +38,6 @@ struct StartInfo {
   std::string shipped_folder;
 };
 
-// Whether `command` is one of the requests the window answers itself (below).
-[[nodiscard]] bool is_window_request(std::string_view command);
-
 // Serves the requests the window answers itself: "window_start", "choose_file",
 // "show_document", "close_window" and "file_exists" (whether a file exists, and since when).
 // Returns false, without answering, for any other name.

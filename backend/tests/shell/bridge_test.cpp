@@ -12,7 +12,6 @@ using quillix::shell::BridgeAnswer;
 using quillix::shell::is_app_uri;
 using quillix::shell::judge_navigation;
 using quillix::shell::NavigationVerdict;
-using quillix::shell::read_bridge_message;
 using quillix::shell::Responder;
 
 // Knows one command, "echo", which answers {"got": args}; "fail" answers an error.
@@ -84,17 +83,6 @@ TEST(bridge, malformed_messages_never_reach_the_handler) {
     EXPECT_EQ(send(handler, c.message), (BridgeAnswer{false, c.error})) << c.message;
     EXPECT_EQ(handler.calls, 0) << c.message;
   }
-}
-
-TEST(bridge, a_message_read_apart_gives_its_command_and_arguments) {
-  const auto request = read_bridge_message(R"({"args":{"path":"/a","content":"x"},"command":"w"})");
-  ASSERT_TRUE(request.has_value());
-  EXPECT_EQ(request->command, "w");
-  EXPECT_EQ(request->args, (nlohmann::json{{"path", "/a"}, {"content", "x"}}));
-  EXPECT_EQ(
-      read_bridge_message(R"({"command":"w"})").error(),
-      (BridgeAnswer{false,
-                    "Malformed command request: the arguments of command w are not an object."}));
 }
 
 TEST(bridge, a_handler_that_throws_or_stays_silent_still_gets_an_answer) {
