@@ -38,14 +38,13 @@ export function KeptView({ shown, children }: { shown: boolean; children: ReactN
   }, [shown, putAway]);
   if (!built) return null;
   // Showing a view clears putAway above, so it only ever holds for a hidden one.
-  const away = putAway;
   return (
     <div
       ref={view}
       className={shown ? "kept-view" : "kept-view kept-view--hidden"}
       aria-hidden={!shown || undefined}
-      inert={away}
-      onFocus={shown || away ? undefined : () => setPutAway(true)}
+      inert={putAway}
+      onFocus={shown || putAway ? undefined : () => setPutAway(true)}
     >
       <HeldWhileHidden shown={shown}>{children}</HeldWhileHidden>
     </div>
