@@ -139,7 +139,7 @@ describe("parseTemplate with comments over several lines", () => {
       throw new Error("no field");
     }
     const rewritten = rewriteFieldLine(text, l1, "250");
-    expect(rewritten.split("\n")[1]).toBe("L1   250{ Wages from the W-2,");
+    expect(rewritten.split("\n")[1]).toBe("L1   250   { Wages from the W-2,");
     expect(parseTemplate(rewritten).map((field) => [field.id, field.value])).toEqual([
       ["1:L1", "250"],
       ["5:L2", "5"],

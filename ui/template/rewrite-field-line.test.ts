@@ -1,3 +1,4 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { parseTemplate } from "./parse-template";
 import { rewriteFieldLine } from "./rewrite-field-line";
@@ -28,7 +29,7 @@ describe("rewriteFieldLine", () => {
 
   it("writes outer blanks of a value, which the next parse trims", () => {
     const next = rewriteFieldLine("L1 1 ;c", field("L1 1 ;c"), "  9 ");
-    expect(next).toBe("L1   9 ;c");
+    expect(next).toBe("L1   9  ;c");
     expect(field(next).value).toBe("9");
   });
 
@@ -64,5 +65,41 @@ describe("rewriteFieldLine", () => {
   it("builds the line from the field record, whatever the line holds now", () => {
     const a = field("A 1 ;a");
     expect(rewriteFieldLine("something else\nB 2", a, "3")).toBe("A 3;a\nB 2");
+  });
+
+  it.each([
+    ["a value of the same width", "L1a 52000   { Wages }", "61000", "L1a 61000   { Wages }"],
+    ["a wider value", "L1a 52000   { Wages }", "152000", "L1a 152000  { Wages }"],
+    ["a narrower value", "L1a 52000   { Wages }", "9", "L1a 9       { Wages }"],
+    ["a value wider than the gap", "L1a 5  { Wages }", "123456", "L1a 123456 { Wages }"],
+    ["an emptied value", "L1b 10   ; { Tips }", "", "L1b      ; { Tips }"],
+    ["a gap with a tab", "L5a\t43.43\t;  { Pensions }", "7", "L5a\t7\t;  { Pensions }"],
+    ["no gap before a semicolon", "L2b\t;", "40", "L2b\t40;"],
+    ["no gap before a comment", "L1h_type:\t{ Type }", "Fringe", "L1h_type:\tFringe { Type }"],
+    ["nothing after the value", "L1 5   ", "6", "L1 6"],
+  ])("keeps the layout for %s", (_, line, value, expected) => {
+    expect(rewriteFieldLine(line, field(line), value)).toBe(expected);
+  });
+
+  it("keeps everything but the value, and the comment's column while the value fits", () => {
+    const valueArb = fc.stringMatching(/^[0-9.,$]{0,12}$/);
+    const gapArb = fc.stringMatching(/^ {1,8}$/);
+    fc.assert(
+      fc.property(valueArb, gapArb, valueArb, (old, gap, value) => {
+        fc.pre(old !== "");
+        const line = `L1a   ${old}${gap}{ Wages }`;
+        const next = rewriteFieldLine(line, field(line), value);
+        const match = /^L1a {3}(.*?)( +)\{ Wages \}$/.exec(next);
+        expect(match?.[1]).toBe(value);
+        if (value.length < old.length + gap.length) {
+          expect(next.indexOf("{")).toBe(line.indexOf("{"));
+        }
+        // Writing the old value back gives the line as it was.
+        if (value !== "" && value.length < old.length + gap.length) {
+          expect(rewriteFieldLine(next, field(next), old)).toBe(line);
+        }
+      }),
+      { numRuns: 300 },
+    );
   });
 });

@@ -134,9 +134,10 @@ describe("the sample return", () => {
     text = rewriteFieldLine(text, byId(fields, "3:Blind:"), "");
     const before = SAMPLE.split("\n");
     const after = text.split("\n");
-    expect(after[5]).toBe("L1      900; Wages {from W-2}");
+    // The blanks before the semicolon and the comment stay, so the columns stay aligned.
+    expect(after[5]).toBe("L1      900    ; Wages {from W-2}");
     expect(after[6]).toBe("L2b\t40;");
-    expect(after[3]).toBe("Blind:   { Blind? yes or no }");
+    expect(after[3]).toBe("Blind:       { Blind? yes or no }");
     expect(after.filter((_, i) => i !== 3 && i !== 5 && i !== 6)).toEqual(
       before.filter((_, i) => i !== 3 && i !== 5 && i !== 6),
     );

@@ -99,7 +99,7 @@ describe("results kept beside the return", () => {
       (
         screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" }) as HTMLTextAreaElement
       ).value.split("\n")[1],
-    ).toBe("FileName1040:  \t/home/ann/fed_out.txt{ File-name of Form 1040 output file. }");
+    ).toBe("FileName1040:  \t/home/ann/fed_out.txt { File-name of Form 1040 output file. }");
   });
 
   it("shows the results at once, then warns when they cannot be kept beside the return", async () => {

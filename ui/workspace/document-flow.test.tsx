@@ -95,7 +95,7 @@ describe("the open document", () => {
     await user.click(await screen.findByRole("button", { name: "Save" }));
     await screen.findByText("Loaded Oregon 40 template.");
     expect(sent(bridge, "write_text_file")).toEqual([
-      { path: "/home/ann/mine.txt", content: "Title: Oregon Form OR-40 - 2025\nOR_Line1  105;\n" },
+      { path: "/home/ann/mine.txt", content: "Title: Oregon Form OR-40 - 2025\nOR_Line1  105 ;\n" },
     ]);
   });
 

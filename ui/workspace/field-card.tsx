@@ -14,6 +14,7 @@ import { sameReturnField } from "./same-return-field";
 import type { TextEdit } from "./text-edit";
 import { ValueControl } from "./value-control";
 import { ValueListField } from "./value-list-field";
+import { useHeldField } from "./use-held-field";
 
 interface FieldCardProps {
   field: ReturnField;
@@ -34,6 +35,7 @@ function showsAsOneBox(field: ReturnField): boolean {
 function FieldCardView({ field, onEdit, offer = null }: FieldCardProps) {
   const id = useId();
   const [adding, setAdding] = useState(false);
+  const held = useHeldField(field);
   // While focus is inside a list, it keeps its rows even when an edit leaves it one value.
   const [holdRows, setHoldRows] = useState(false);
   const hintId = field.description === "" ? undefined : `${id}-hint`;
@@ -71,7 +73,12 @@ function FieldCardView({ field, onEdit, offer = null }: FieldCardProps) {
             choices={fieldChoices(field)}
             words={fieldWordChoices(field.comment)}
             describedBy={hintId}
-            onType={(value) => onEdit((text) => rewriteFieldLine(text, field, value))}
+            onType={(value) => {
+              const target = held.current();
+              onEdit((text) => rewriteFieldLine(text, target, value));
+            }}
+            onFocus={held.hold}
+            onBlur={held.release}
           />
           {field.list !== null && (
             <button

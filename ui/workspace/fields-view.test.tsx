@@ -41,7 +41,7 @@ describe("Fields view", () => {
     expect(wages).toHaveValue("900");
     const after = await rawText(user);
     expect(changedLines(SAMPLE_TEMPLATE, after)).toEqual([5]);
-    expect(after.split("\n")[5]).toBe("L1      900; Wages {from W-2}");
+    expect(after.split("\n")[5]).toBe("L1      900    ; Wages {from W-2}");
   });
 
   it("keeps typed blanks in the box while it has focus and writes them into the line", async () => {
@@ -50,7 +50,7 @@ describe("Fields view", () => {
     await user.clear(status);
     await user.type(status, "Mary Ann ");
     expect(status).toHaveValue("Mary Ann ");
-    expect((await rawText(user)).split("\n")[2]).toBe("Status   Mary Ann { Single, Married }");
+    expect((await rawText(user)).split("\n")[2]).toBe("Status   Mary Ann  { Single, Married }");
     await user.click(screen.getByRole("tab", { name: "Fields" }));
     expect(screen.getByRole("textbox", { name: "Status" })).toHaveValue("Mary Ann");
   });
@@ -69,7 +69,7 @@ describe("Fields view", () => {
     expect(screen.getByRole("combobox", { name: "Deaf" })).toHaveDisplayValue("Blank");
 
     await user.selectOptions(blind, "Blank");
-    expect((await rawText(user)).split("\n")[0]).toBe("Blind:   { Blind? yes or no }");
+    expect((await rawText(user)).split("\n")[0]).toBe("Blind:       { Blind? yes or no }");
   });
 
   it("counts the shown fields and keeps the search across tabs and loads", async () => {

@@ -174,7 +174,7 @@ describe("lists of values in the Fields view", () => {
   it("offers the yes/no choices on a list key's one value", async () => {
     const { user } = await openReturn();
     await user.selectOptions(screen.getByRole("combobox", { name: "A18" }), "Yes");
-    expect((await rawText(user)).split("\n")[9]).toBe("A18\tYes; { Itemize? (answer: Yes, No) }");
+    expect((await rawText(user)).split("\n")[9]).toBe("A18\tYes\t; { Itemize? (answer: Yes, No) }");
   });
 
   it("offers the words a comment lists, and still takes any other word", async () => {
@@ -188,7 +188,7 @@ describe("lists of values in the Fields view", () => {
     await user.clear(status);
     await user.type(status, "MFJ");
     expect((await rawText(user)).split("\n")[2]).toBe(
-      "Status   MFJ{ Single, Married/Joint, Head_of_House }",
+      "Status   MFJ           { Single, Married/Joint, Head_of_House }",
     );
   });
 

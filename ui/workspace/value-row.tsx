@@ -15,6 +15,7 @@ import {
 import { DraftInput } from "./draft-input";
 import { NoteBox } from "./note-box";
 import type { TextEdit } from "./text-edit";
+import { useHeldField } from "./use-held-field";
 import { useRegionEdit } from "./use-region-edit";
 
 /** What a row of a list stands for: a line of the text, or a value not yet typed. */
@@ -53,6 +54,7 @@ export function ValueRow({
 }: ValueRowProps) {
   const list = field.list as ValueList;
   const value = useRegionEdit(onEdit);
+  const held = useHeldField(field);
   const [refusal, setRefusal] = useState("");
   const line = row.kind === "line" ? row.line : null;
   const isKeyLine = line !== null && line.lineIndex === field.lineIndex;
@@ -64,8 +66,9 @@ export function ValueRow({
       return;
     }
     setRefusal("");
-    if (line !== null && keyLineIsField(field, line) && !value.active()) {
-      onEdit((text) => rewriteFieldLine(text, field, draft));
+    if (line !== null && keyLineIsField(held.current(), line) && !value.active()) {
+      const target = held.current();
+      onEdit((text) => rewriteFieldLine(text, target, draft));
       return;
     }
     if (value.active()) {
@@ -88,11 +91,13 @@ export function ValueRow({
         autoFocus={autoFocus}
         onType={typeValue}
         onFocus={() => {
+          held.hold();
           onActive(lineIndex);
           if (line !== null && !keyLineIsField(field, line))
             value.begin(line.lineIndex, line.valueSpan);
         }}
         onBlur={() => {
+          held.release();
           const owned = value.end();
           onActive(null);
           setRefusal("");
