@@ -51,10 +51,17 @@ describe("listTotal", () => {
 
   it.each([
     ["one value", "L1 5 ;"],
-    ["rows of several words, as entries are", "L1 -300 0.0\n 0.00 10.99\n ;"],
+    ["entries that carry dates", "L10 -300 1-2-23\n 400 02-10-24\n ;"],
     ["words that are no amounts at all", "L1 Fringe\n Benefits\n ;"],
   ])("gives no total for %s", (_, text) => {
     expect(listTotal(list(text))).toEqual({ kind: "none" });
+  });
+
+  it.each([
+    ["two values on the key line", "L1 7150 6300 ;", "13450.00"],
+    ["several values on further lines", "L1\n 7150 6300 { Acme }\n 100\n ;", "13550.00"],
+  ])("adds every value of %s", (_, text, total) => {
+    expect(listTotal(list(text))).toEqual({ kind: "total", total });
   });
 });
 

@@ -10,6 +10,14 @@ export function parseAmount(word: string): number | null {
   return AMOUNT.test(bare) ? Number.parseFloat(bare) : null;
 }
 
+// A date (1-2-23, 03/30/2024) is read as a date, not an amount.
+const DATE = /^\d{1,4}[-/]\d{1,2}[-/]\d{1,4}$/;
+
+/** Whether a value word is a date, as entries of gains and contracts carry them. */
+export function isDate(word: string): boolean {
+  return DATE.test(word);
+}
+
 /** The rows a list shows: the key line's value when it has one, then every further value line. */
 export function valueRows(list: ValueList): ListLine[] {
   const further = list.lines.filter((line) => line.words.length > 0);
@@ -23,13 +31,13 @@ export type ListTotal =
   { kind: "total"; total: string } | { kind: "not-amounts"; words: string[] } | { kind: "none" };
 
 /**
- * The total of a list whose rows each hold one amount, as the solver adds them up, to the cent.
- * Rows that hold several words (columns of an entry) or text have no total.
+ * The total of a list of amounts as the solver adds them up, to the cent: every value counts,
+ * several on one line (7150 6300) included. Lists of text, and entries that carry dates, have no
+ * total.
  */
 export function listTotal(list: ValueList): ListTotal {
-  const rows = valueRows(list).filter((row) => row.words.length > 0);
-  if (rows.length < 2 || rows.some((row) => row.words.length !== 1)) return { kind: "none" };
-  const words = rows.map((row) => row.words[0] as string);
+  const words = valueRows(list).flatMap((row) => row.words);
+  if (words.length < 2 || words.some(isDate)) return { kind: "none" };
   const amounts = words.map(parseAmount);
   const bad = words.filter((_, index) => amounts[index] === null);
   if (bad.length === words.length) return { kind: "none" };

@@ -21,7 +21,8 @@ export {
   replaceInLine,
   valueIndent,
 } from "./list-edits";
-export { listTotal, parseAmount, valueRows, type ListTotal } from "./amounts";
+export { isDate, listTotal, parseAmount, valueRows, type ListTotal } from "./amounts";
+export { NOT_A_NUMBER, amountMessage, isAmountField, unreadableAmounts } from "./amount-check";
 export {
   CAPITAL_GAIN_PARTS,
   EMPTY_ENTRY_VALUE,
