@@ -1,0 +1,148 @@
+import { useCallback, useEffect, useState } from "react";
+import { flushSync } from "react-dom";
+
+import { failureText, fileStatus, runSolver, writeTextFile, type SolverRunResult } from "../bridge";
+import type { FormDefinition } from "../catalog";
+import { isStandInRun, outcomeBanner } from "../results/outcome-banner";
+import type { FormSchema } from "../template";
+import { loadFederalResults, saveFederalResults, type KeyValueStore } from "../storage";
+import { resultsPathFor } from "./document";
+import { federalResultsWarning, returnNamesFolder } from "./federal-check";
+import type { Status } from "./use-status";
+import { resultsNotKeptWarning } from "./workspace-text";
+
+/** What one computation runs on: the document and the form as they stand at the click. */
+export interface ComputeRequest {
+  text: string;
+  form: FormDefinition;
+  otsRoot: string;
+  inputFileName: string;
+  /** The document's file, beside which clean results are kept; null for a text with no file. */
+  documentFile: string | null;
+  schema: FormSchema | null;
+  home: string;
+  shippedFolder: string;
+}
+
+/** Keeps a run's results beside the document's file, as the release's tools do; gives where,
+ * or why they could not be kept. */
+async function keepResults(
+  result: SolverRunResult,
+  documentFile: string,
+): Promise<{ kept: string } | { failure: string }> {
+  try {
+    const kept = await writeTextFile(resultsPathFor(documentFile), result.output_text ?? "");
+    return { kept: kept.path };
+  } catch (failure) {
+    return { failure: resultsNotKeptWarning(failureText(failure)) };
+  }
+}
+
+/** Why the federal results the text names will not do, or "" (also when it cannot tell). */
+async function federalCheck(request: ComputeRequest): Promise<string> {
+  try {
+    const folder = returnNamesFolder(request.otsRoot, request.shippedFolder);
+    return await federalResultsWarning(
+      request.text,
+      request.schema,
+      folder,
+      request.home,
+      fileStatus,
+    );
+  } catch {
+    return "";
+  }
+}
+
+/**
+ * Computing the document: the last run's result, the text and form it ran on, where its results
+ * were kept, and the federal results the state returns are offered.
+ */
+export function useComputing(store: KeyValueStore, status: Status) {
+  const [lastResult, setLastResult] = useState<SolverRunResult | null>(null);
+  // The text and form the last result was computed from, and where its results were kept.
+  const [resultText, setResultText] = useState<string | null>(null);
+  const [resultFormId, setResultFormId] = useState("");
+  const [keptResults, setKeptResults] = useState<string | null>(null);
+  const [federalResults, setFederalResults] = useState(() => loadFederalResults(store));
+
+  useEffect(() => {
+    if (federalResults !== null) saveFederalResults(store, federalResults);
+  }, [store, federalResults]);
+
+  /** A new document: the last result belongs to the one before. */
+  const clearResults = useCallback(() => {
+    setLastResult(null);
+    setResultText(null);
+    setKeptResults(null);
+  }, []);
+
+  const { begin, end, setError, setWarning, setNotice } = status;
+  const computeTax = useCallback(
+    async (request: ComputeRequest): Promise<void> => {
+      begin();
+      const { text, form: target, documentFile } = request;
+      try {
+        // The check only warns: the solver starts at once, beside it.
+        const [federal, result] = await Promise.all([
+          federalCheck(request),
+          runSolver({
+            otsRoot: request.otsRoot,
+            solverName: target.solverName,
+            inputFileName: request.inputFileName,
+            content: text,
+          }),
+        ]);
+        const banner = outcomeBanner(result);
+        const warnings = [federal, banner.kind === "warning" ? banner.text : ""];
+        const showBanner = () => {
+          const warning = warnings.find((text) => text !== "") ?? "";
+          if (warning !== "") setWarning(warning);
+          else setNotice(banner.text);
+        };
+        // The run's outcome is drawn as it arrives, in the next frame rather than after it.
+        // Keeping the results beside the return follows, and warns if it fails.
+        flushSync(() => {
+          setLastResult(result);
+          setResultText(text);
+          setResultFormId(target.id);
+          setKeptResults(null);
+          if (banner.kind === "error") setError(banner.text);
+          else showBanner();
+        });
+        if (banner.kind === "error") return;
+        // Only a clean run of a real solver replaces the results kept beside a return, which
+        // other returns may read.
+        if (banner.kind === "notice" && !isStandInRun(result) && result.output_text !== null) {
+          let kept = result.output_path;
+          if (documentFile !== null) {
+            const keeping = await keepResults(result, documentFile);
+            if ("kept" in keeping) {
+              setKeptResults(keeping.kept);
+              kept = keeping.kept;
+            } else {
+              warnings.push(keeping.failure);
+              showBanner();
+            }
+          }
+          if (target.id === "us-1040" && kept !== null) setFederalResults(kept);
+        }
+      } catch (failure) {
+        setError(failureText(failure));
+      } finally {
+        end();
+      }
+    },
+    [begin, end, setError, setWarning, setNotice],
+  );
+
+  return {
+    lastResult,
+    resultText,
+    resultFormId,
+    keptResults,
+    federalResults,
+    clearResults,
+    computeTax,
+  };
+}
