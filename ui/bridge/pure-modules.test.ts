@@ -11,7 +11,7 @@ describe("the pure modules", () => {
     const wizard = await import("../wizard");
     const bridge = await import("./index");
     expect(template.parseTemplate("L1 5").map((field) => field.id)).toEqual(["0:L1"]);
-    expect(catalog.FORM_CATALOG).toHaveLength(24);
+    expect(catalog.FORM_CATALOG).toHaveLength(25);
     expect(storage.startValues({}).otsRoot).toBe(storage.BUNDLED_OTS_ROOT);
     expect(typeof storage.browserStore().read).toBe("function");
     expect(wizard.WIZARD_STEPS).toHaveLength(7);

@@ -2,12 +2,12 @@ import { describe, expect, it } from "vitest";
 import { FORM_CATALOG, findForm, formsInCategory } from "./form-catalog";
 
 describe("FORM_CATALOG", () => {
-  it("lists 24 forms with unique ids, federal rows first", () => {
-    expect(FORM_CATALOG).toHaveLength(24);
-    expect(new Set(FORM_CATALOG.map((row) => row.id)).size).toBe(24);
+  it("lists 25 forms with unique ids, federal rows first", () => {
+    expect(FORM_CATALOG).toHaveLength(25);
+    expect(new Set(FORM_CATALOG.map((row) => row.id)).size).toBe(25);
     expect(FORM_CATALOG.map((row) => row.category)).toEqual([
       ...Array<string>(13).fill("Federal"),
-      ...Array<string>(11).fill("State"),
+      ...Array<string>(12).fill("State"),
     ]);
   });
 
@@ -73,7 +73,27 @@ describe("FORM_CATALOG", () => {
       ],
     ],
     [
+      14,
+      [
+        "ca-540",
+        "California 540",
+        "taxsolve_CA_540_2025",
+        "tax_form_files/CA_540/CA_540_2025_template.txt",
+        "CA_540_2025.txt",
+      ],
+    ],
+    [
       15,
+      [
+        "ca-5805",
+        "California Form 5805",
+        "taxsolve_CA_5805_2025",
+        "tax_form_files/Form_CA_5805/Form_5805_template.txt",
+        "CA_5805_2025.txt",
+      ],
+    ],
+    [
+      16,
       [
         "ma-1",
         "Massachusetts Form 1",
@@ -83,7 +103,7 @@ describe("FORM_CATALOG", () => {
       ],
     ],
     [
-      16,
+      17,
       [
         "mi-1040",
         "Michigan 1040",
@@ -93,7 +113,7 @@ describe("FORM_CATALOG", () => {
       ],
     ],
     [
-      17,
+      18,
       [
         "nc-d400",
         "North Carolina D-400",
@@ -103,7 +123,7 @@ describe("FORM_CATALOG", () => {
       ],
     ],
     [
-      23,
+      24,
       [
         "va-760",
         "Virginia 760",
@@ -138,6 +158,7 @@ describe("findForm", () => {
   it.each([
     ["or-40", "Oregon 40"],
     ["ca-540", "California 540"],
+    ["ca-5805", "California Form 5805"],
     ["az-140", "Arizona 140"],
     ["mi-1040", "Michigan 1040"],
     ["form-8995", "Form 8995"],
@@ -150,18 +171,19 @@ describe("findForm", () => {
   });
 
   it("returns the catalog row itself", () => {
-    expect(findForm("pa-40")).toBe(FORM_CATALOG[22]);
+    expect(findForm("pa-40")).toBe(FORM_CATALOG[23]);
   });
 });
 
 describe("formsInCategory", () => {
-  it("gives 13 federal and 11 state rows in catalog order", () => {
+  it("gives 13 federal and 12 state rows in catalog order", () => {
     const federal = formsInCategory("Federal");
     const state = formsInCategory("State");
     expect(federal).toHaveLength(13);
     expect(state.map((row) => row.id)).toEqual([
       "az-140",
       "ca-540",
+      "ca-5805",
       "ma-1",
       "mi-1040",
       "nc-d400",

@@ -147,6 +147,14 @@ export const FORM_CATALOG: readonly FormDefinition[] = Object.freeze([
     "CA_540_2025.txt",
   ),
   form(
+    "ca-5805",
+    "State",
+    "California Form 5805",
+    "taxsolve_CA_5805_2025",
+    "tax_form_files/Form_CA_5805/Form_5805_template.txt",
+    "CA_5805_2025.txt",
+  ),
+  form(
     "ma-1",
     "State",
     "Massachusetts Form 1",

@@ -1,4 +1,4 @@
-import { readFileSync, readdirSync } from "node:fs";
+import { existsSync, readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 
@@ -13,12 +13,14 @@ const bundled = join(
 
 describe("formForTitle", () => {
   it("finds the form of each of our templates by its title line", () => {
-    for (const form of FORM_CATALOG) {
-      const text = readFileSync(
-        join(bundled, form.templatePath.replace("tax_form_files/", "")),
-        "utf8",
-      );
-      expect(formForTitle(text)?.id, form.templatePath).toBe(form.id);
+    // The bundled stand-in folder has no California Form 5805; the release's title is read below.
+    const ours = FORM_CATALOG.map((form) => ({
+      form,
+      path: join(bundled, form.templatePath.replace("tax_form_files/", "")),
+    })).filter(({ path }) => existsSync(path));
+    expect(ours.length).toBe(FORM_CATALOG.length - 1);
+    for (const { form, path } of ours) {
+      expect(formForTitle(readFileSync(path, "utf8"))?.id, form.templatePath).toBe(form.id);
     }
   });
 
@@ -30,6 +32,7 @@ describe("formForTitle", () => {
     ["Title:  Fed-1040 Schedule 1-A Tax Form - 2025", null],
     ["Title:  MI-1040 State Tax Form for 2025", "mi-1040"],
     ["Title:  AZ State Tax Form 140 - 2024 - EXAMPLE", "az-140"],
+    ["Title:  Form 5805 for Tax Year 2025", "ca-5805"],
     ["Title:  My own notes", null],
     ["US Federal 1040 Tax Form", null],
     ["", null],

@@ -6,7 +6,6 @@ import { findForm, type FormDefinition } from "./form-catalog";
 const TITLE_RULES: readonly [RegExp, string | null][] = [
   // Forms of the release that the catalog does not offer.
   [/schedule\s*1-?A\b/i, null],
-  [/\b5805\b/, null],
   [/schedule\s*c\b/i, "us-1040-sched-c"],
   [/schedule\s*se\b/i, "us-1040-sched-se"],
   [/\b2210\b/, "form-2210"],
@@ -19,6 +18,7 @@ const TITLE_RULES: readonly [RegExp, string | null][] = [
   [/\b8960\b/, "form-8960"],
   [/\b8995\b/, "form-8995"],
   [/\b8889\b/, "hsa-8889"],
+  [/\b5805\b/, "ca-5805"],
   [/\b(CA|California)\b.*\b540\b/i, "ca-540"],
   [/\bMassachusetts\b|\bMA[- ]1\b/i, "ma-1"],
   [/\b(NC|North Carolina)\b.*\b(D-?)?400\b/i, "nc-d400"],

@@ -214,8 +214,11 @@ describe.skipIf(!realFolderReady)("resultSummary of the release's own examples",
 });
 
 describe("resultSummary", () => {
-  it("covers the US 1040 and every state form of the catalog", () => {
-    const states = FORM_CATALOG.filter((form) => form.category === "State").map((form) => form.id);
+  it("covers the US 1040 and every state return of the catalog", () => {
+    // California Form 5805 figures a penalty, not a return's income and tax.
+    const states = FORM_CATALOG.filter(
+      (form) => form.category === "State" && form.id !== "ca-5805",
+    ).map((form) => form.id);
     expect([...SUMMARY_FORM_IDS].sort()).toEqual(["us-1040", ...states].sort());
   });
 
