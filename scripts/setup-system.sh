@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config ninja-build clang-format clang libclang-rt-14-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli nlohmann-json3-dev libexpected-dev
+  libacl1-dev libattr1-dev
   libgtest-dev libgmock-dev
   nodejs npm
   webkit2gtk-driver xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core openbox

@@ -32,6 +32,9 @@ if(WIN32)
 else()
   # Descriptor helpers that the POSIX files and work folder share.
   target_sources(quillix_commands PRIVATE src/platform/descriptor.posix.cpp)
+  # A saved file keeps its access control list (libacl) and extended attributes (libattr).
+  pkg_check_modules(QUILLIX_ACL REQUIRED IMPORTED_TARGET libacl libattr)
+  target_link_libraries(quillix_commands PRIVATE PkgConfig::QUILLIX_ACL)
 endif()
 target_include_directories(quillix_commands PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(quillix_commands PUBLIC nlohmann_json::nlohmann_json)

@@ -48,6 +48,7 @@ nlohmann::ordered_json to_json(const SolverRunResult& record) {
   out["stderr"] = record.stderr_text;
   out["output_path"] = optional_json(record.output_path);
   out["output_text"] = optional_json(record.output_text);
+  out["output_not_utf8"] = record.output_not_utf8;
   return out;
 }
 
@@ -142,6 +143,12 @@ std::optional<answer> run_command(const AppHandle& app, std::string_view command
     return with_texts(command, args, keys2{"path", "content"},
                       [](const std::string& path, const std::string& content) {
                         return write_text_file(path, content);
+                      });
+  }
+  if (command == "keep_results") {
+    return with_texts(command, args, keys2{"returnPath", "content"},
+                      [](const std::string& return_path, const std::string& content) {
+                        return keep_results(return_path, content);
                       });
   }
   if (command == "run_solver") {

@@ -1,5 +1,6 @@
 #include "lib.hpp"
 
+#include "commands/commands.hpp"
 #include "dispatch.hpp"
 #include "ots/ots_root.hpp"
 #include "platform/process.hpp"
@@ -57,6 +58,9 @@ void run_application(std::optional<std::string> start_file) {
   shell::ShellConfig config = application_config(app);
   config.start_file = std::move(start_file);
   const auto ran = shell::run_shell(config);
+  // The copies of the user's return and its results are the user's private data: they go with
+  // the window.
+  remove_run_copies();
   if (!ran) {
     std::fprintf(stderr, "error while running Quillix: %s\n", ran.error().c_str());
     std::exit(EXIT_FAILURE);

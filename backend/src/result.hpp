@@ -42,6 +42,8 @@ struct SolverRunResult {
   std::string stderr_text;
   std::optional<std::string> output_path;
   std::optional<std::string> output_text;
+  // True when the results file held bytes that are not UTF-8, shown in output_text as U+FFFD.
+  bool output_not_utf8 = false;
 };
 
 } // namespace quillix

@@ -77,7 +77,7 @@ class bundled_forms : public ::testing::TestWithParam<catalog_row> {};
 TEST_P(bundled_forms, blank_template_is_read_and_computed) {
   const catalog_row& row = GetParam();
   const testing::scratch_folder tmp;
-  const testing::scoped_env temp(testing::temp_folder_variable, tmp.path());
+  const testing::scoped_temp_folder temp(tmp.path());
   const testing::fake_app app{std::string(QUILLIX_APP_DIR)};
 
   const auto read = testing::dispatch(
@@ -97,7 +97,8 @@ TEST_P(bundled_forms, blank_template_is_read_and_computed) {
   const auto record = json::parse(ran.json);
   EXPECT_EQ(record.at("status_code"), 0) << record.dump();
   const std::string stem(row.default_file_name, std::string(row.default_file_name).size() - 4);
-  EXPECT_EQ(record.at("output_path"), tmp / ("quillix-tax-work/" + stem + "_out.txt"));
+  EXPECT_EQ(record.at("output_path"),
+            testing::inside(testing::work_folder_in(tmp.path()), stem + "_out.txt"));
   EXPECT_TRUE(record.at("output_text").is_string());
   // The stand-in says what it is in a fixed first line, so the window can tell its users; the
   // line ends as the C runtime ends lines on its standard output.

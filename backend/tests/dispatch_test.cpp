@@ -119,7 +119,7 @@ TEST(dispatch, solver_results_write_absent_values_as_null) {
   testing::install_helper("scripted_solver",
                           scratch / ("ots/bin/" + std::string(current_platform.os_name) + "/" +
                                      testing::program_file("solve")));
-  const testing::scoped_env temp(testing::temp_folder_variable, scratch.path());
+  const testing::scoped_temp_folder temp(scratch.path());
   const fake_app app;
   const auto failed = dispatch(app, "run_solver",
                                json{{"content", "say-err bad\nexit 1\n"},
@@ -128,17 +128,18 @@ TEST(dispatch, solver_results_write_absent_values_as_null) {
                                     {"otsRoot", scratch / "ots"}});
   EXPECT_TRUE(failed.ok) << failed.json;
   EXPECT_EQ(failed.json, "{\"status_code\":1,\"stdout\":\"\",\"stderr\":\"bad\\n\","
-                         "\"output_path\":null,\"output_text\":null}");
+                         "\"output_path\":null,\"output_text\":null,\"output_not_utf8\":false}");
 
   const auto finished = dispatch(app, "run_solver",
                                  json{{"otsRoot", scratch / "ots"},
                                       {"solverName", "solve"},
                                       {"inputFileName", "f.txt"},
                                       {"content", "say-out hi\nresults r\n"}});
-  EXPECT_EQ(finished.json, "{\"status_code\":0,\"stdout\":\"hi\\n\",\"stderr\":\"\","
-                           "\"output_path\":" +
-                               json(scratch / "quillix-tax-work/f_out.txt").dump() +
-                               ",\"output_text\":\"r\"}");
+  EXPECT_EQ(finished.json,
+            "{\"status_code\":0,\"stdout\":\"hi\\n\",\"stderr\":\"\","
+            "\"output_path\":" +
+                json(testing::inside(testing::work_folder_in(scratch.path()), "f_out.txt")).dump() +
+                ",\"output_text\":\"r\",\"output_not_utf8\":false}");
 }
 
 TEST(dispatch, form_files_answer_paths_and_booleans) {

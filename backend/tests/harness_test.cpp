@@ -1,4 +1,4 @@
-#include "test_support.hpp"
+#include "harness_test.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,13 +17,10 @@ using testing::run_program;
 using testing::scratch_folder;
 using testing::write_file;
 
-// A request for `command` with the argument object `args`.
-nlohmann::json request_of(const std::string& command, const nlohmann::json& args) {
-  nlohmann::json request = nlohmann::json::object();
-  request["command"] = command;
-  request["args"] = args;
-  return request;
-}
+using testing::harness_answer;
+using testing::harness_run_setup;
+using testing::refusal;
+using testing::request_of;
 
 // One line as the harness prints it.
 std::string line(const std::string& text) {
@@ -104,7 +101,7 @@ TEST(harness, runs_in_two_processes_with_one_input_name_keep_their_own_results) 
                           scratch / ("ots/bin/" + testing::program_file("solve")));
   const std::string tmp = scratch / "tmp";
   fs::create_directory(testing::fs_path(tmp));
-  const testing::scoped_env temp(testing::temp_folder_variable, tmp);
+  const testing::scoped_temp_folder temp(tmp);
   const auto request = [&](const std::string& content) {
     return request_of("run_solver", {{"otsRoot", scratch / "ots"},
                                      {"solverName", "solve"},
@@ -120,7 +117,7 @@ TEST(harness, runs_in_two_processes_with_one_input_name_keep_their_own_results) 
   testing::child_program first(QUILLIX_HARNESS, scratch / "first.json", scratch / "first.out",
                                scratch / "first.err");
   // The second starts once the first solver runs.
-  ASSERT_GT(testing::wait_for_pid_file(inside(tmp, "quillix-tax-work/first.pid"),
+  ASSERT_GT(testing::wait_for_pid_file(inside(testing::work_folder_in(tmp), "first.pid"),
                                        std::chrono::seconds(20)),
             0);
   testing::child_program second(QUILLIX_HARNESS, scratch / "second.json", scratch / "second.out",
@@ -143,7 +140,7 @@ TEST(harness, answers_the_four_commands_with_this_systems_paths) {
   scratch_folder scratch;
   const std::string tmp = scratch / "tmp";
   fs::create_directory(testing::fs_path(tmp));
-  const testing::scoped_env temp(testing::temp_folder_variable, tmp);
+  const testing::scoped_temp_folder temp(tmp);
   const auto answer = [](const nlohmann::json& request) {
     const auto run = run_program(QUILLIX_HARNESS, request.dump());
     EXPECT_EQ(run.exit_code, 0);
@@ -184,7 +181,8 @@ TEST(harness, answers_the_four_commands_with_this_systems_paths) {
   EXPECT_NE(ran.second["stdout"].get<std::string>().find("Results written to US_1040_2025_out.txt"),
             std::string::npos)
       << ran.second;
-  EXPECT_EQ(ran.second["output_path"], inside(tmp, "quillix-tax-work/US_1040_2025_out.txt"));
+  EXPECT_EQ(ran.second["output_path"],
+            inside(testing::work_folder_in(tmp), "US_1040_2025_out.txt"));
   EXPECT_TRUE(ran.second["output_text"].is_string());
 }
 
@@ -216,6 +214,103 @@ TEST(harness, a_copy_finds_the_shipped_copy_beside_it) {
   EXPECT_EQ(bundled_root_of(copy), folder + "_up_/vendor/opentaxsolver/2025");
   fs::create_directories(testing::fs_path(scratch / "vendor/opentaxsolver/2025"));
   EXPECT_EQ(bundled_root_of(copy), folder + "vendor/opentaxsolver/2025");
+}
+
+// A run finds the OpenTaxSolver folder's entries, not what earlier runs (or one that was killed)
+// left in the work folder under the same names; and its own copies go when the program ends.
+TEST(harness, a_run_sees_the_folders_entries_and_leaves_no_copies) {
+  const harness_run_setup setup;
+  write_file(inside(setup.ots, "fed_out.txt"), "federal\n");
+  write_file(inside(setup.ots, "tax_form_files/A/a.txt"), "template\n");
+  ASSERT_EQ(setup.run("results x\n").first, "ok");
+  // What earlier runs left: a what-if run's federal results, an input named as a folder of the
+  // OpenTaxSolver folder, and a folder a solver made.
+  write_file(inside(setup.work, "fed_out.txt"), "what-if\n");
+  write_file(inside(setup.work, "tax_form_files"), "an earlier input\n");
+  write_file(inside(setup.work, "made/inner.txt"), "");
+  const auto ran =
+      setup.run("cat fed_out.txt\ncat tax_form_files/A/a.txt\nresults done\n", "s.txt");
+  ASSERT_EQ(ran.first, "ok") << ran.second;
+  EXPECT_EQ(ran.second["stdout"], "federal\ntemplate\n");
+  EXPECT_EQ(ran.second["output_text"], "done");
+  EXPECT_EQ(testing::work_files(setup.work), std::vector<std::string>{});
+  EXPECT_EQ(read_file(inside(setup.ots, "fed_out.txt")), "federal\n");
+}
+
+TEST(harness, results_that_are_not_utf8_are_shown_with_replacement_characters) {
+  const harness_run_setup setup;
+  const auto ran = setup.run("say-out fine\nresults-hex 636166E90A\nexit 0\n");
+  ASSERT_EQ(ran.first, "ok") << ran.second;
+  EXPECT_EQ(ran.second["status_code"], 0);
+  EXPECT_EQ(ran.second["stdout"], "fine\n");
+  EXPECT_EQ(ran.second["output_text"], "caf\xEF\xBF\xBD\n");
+  EXPECT_EQ(ran.second["output_not_utf8"], true);
+  EXPECT_EQ(setup.run("results caf\xC3\xA9\n").second["output_not_utf8"], false);
+}
+
+TEST(harness, keep_results_writes_beside_the_return) {
+  scratch_folder scratch;
+  const std::pair<std::string, std::string> cases[] = {
+      {"ret.txt", "ret_out.txt"},
+      {"a.b.c", "a.b_out.txt"},
+      {"plain", "plain_out.txt"},
+      {".hidden", ".hidden_out.txt"},
+  };
+  for (const auto& [name, kept] : cases) {
+    write_file(scratch / name, "Title: return\n");
+    write_file(scratch / kept, "earlier results");
+    EXPECT_EQ(harness_answer(request_of(
+                  "keep_results", {{"returnPath", scratch / name}, {"content", "L24 = 1\n"}})),
+              std::make_pair(std::string("ok"), nlohmann::json({{"path", scratch / kept}})));
+    EXPECT_EQ(read_file(scratch / kept), "L24 = 1\n") << name;
+    EXPECT_EQ(read_file(scratch / name), "Title: return\n");
+  }
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "Return path is required."},
+      {scratch.path() + current_platform.separator, "Return path must name a file."},
+      {scratch / "gone.txt",
+       "Could not read return " + scratch / "gone.txt" + ": " + os_error(codes.missing_file)},
+  };
+  for (const auto& [path, message] : refused) {
+    EXPECT_EQ(harness_answer(request_of("keep_results", {{"returnPath", path}, {"content", "x"}})),
+              refusal(message));
+  }
+  EXPECT_FALSE(fs::exists(testing::fs_path(scratch / "gone_out.txt")));
+}
+
+// Results are never written through a link, into another file or over the return.
+TEST(harness, keep_results_refuses_a_link_or_the_return_itself) {
+  scratch_folder scratch;
+  write_file(scratch / "R/ret.txt", "the return\n");
+  write_file(scratch / "victim/notes.txt", "notes\n");
+  // A return and its results file as two names of one file.
+  for (const std::string name : {"R/twin.txt", "R/twin_out.txt"}) {
+    fs::create_hard_link(testing::fs_path(scratch / "R/ret.txt"), testing::fs_path(scratch / name));
+  }
+  const auto keep = [&](const std::string& name) {
+    return harness_answer(
+        request_of("keep_results", {{"returnPath", scratch / ("R/" + name)}, {"content", "L1"}}));
+  };
+  EXPECT_EQ(keep("twin.txt"), refusal("Results were not kept: " + scratch / "R/twin_out.txt" +
+                                      " is the return itself."));
+  if (!testing::make_symbolic_link(inside("..", inside("victim", "notes.txt")),
+                                   scratch / "R/ret_out.txt")) {
+    GTEST_SKIP() << testing::no_symbolic_links;
+  }
+  EXPECT_EQ(keep("ret.txt"), refusal("Results were not kept: " + scratch / "R/ret_out.txt" +
+                                     " is a symbolic link."));
+  fs::remove(testing::fs_path(scratch / "R/ret_out.txt"));
+  ASSERT_TRUE(testing::make_symbolic_link("ret.txt", scratch / "R/ret_out.txt"));
+  EXPECT_EQ(keep("ret.txt"), refusal("Results were not kept: " + scratch / "R/ret_out.txt" +
+                                     " is a symbolic link."));
+  // A return that is a link to its own results file.
+  write_file(scratch / "R/own_out.txt", "the return, named as results\n");
+  ASSERT_TRUE(testing::make_symbolic_link("own_out.txt", scratch / "R/own.txt"));
+  EXPECT_EQ(keep("own.txt"), refusal("Results were not kept: " + scratch / "R/own_out.txt" +
+                                     " is the return itself."));
+  EXPECT_EQ(read_file(scratch / "victim/notes.txt"), "notes\n");
+  EXPECT_EQ(read_file(scratch / "R/ret.txt"), "the return\n");
+  EXPECT_EQ(read_file(scratch / "R/own_out.txt"), "the return, named as results\n");
 }
 
 } // namespace

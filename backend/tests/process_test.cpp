@@ -114,7 +114,7 @@ TEST(process, output_past_the_cap_is_read_and_counted_but_not_kept) {
 }
 
 // The request harness runs the solver as the window does; ending the harness from outside, as a
-// crash or the task manager would, must end the solver too.
+// crash or the task manager would, must end the solver and whatever it started too.
 TEST(process, ending_this_program_ends_the_process) {
   const solver_setup setup;
   const std::string tmp = setup.scratch / "tmp";
@@ -125,16 +125,21 @@ TEST(process, ending_this_program_ends_the_process) {
   request["args"] = {{"otsRoot", setup.scratch / "ots"},
                      {"solverName", "solve"},
                      {"inputFileName", "input.txt"},
-                     {"content", "pid-file solver.pid\nhang\n"}};
+                     {"content", "leave-holder holder.pid\npid-file solver.pid\nhang\n"}};
   write_file(setup.scratch / "request.json", request.dump());
-  const testing::scoped_env temp(testing::temp_folder_variable, tmp);
+  const testing::scoped_temp_folder temp(tmp);
   testing::child_program harness(QUILLIX_HARNESS, setup.scratch / "request.json",
                                  setup.scratch / "out", setup.scratch / "err");
-  const int solver = testing::wait_for_pid_file(inside(tmp, "quillix-tax-work/solver.pid"), 20s);
+  const int solver =
+      testing::wait_for_pid_file(inside(testing::work_folder_in(tmp), "solver.pid"), 20s);
   ASSERT_GT(solver, 0) << "the solver did not start";
+  const int holder = pid_from_file(inside(testing::work_folder_in(tmp), "holder.pid"));
+  ASSERT_GT(holder, 0) << "the solver started no holder";
   harness.kill();
   harness.wait();
   EXPECT_TRUE(ends_within(solver, 10s));
+  // What the solver started in the background ends too, though it has no death signal of its own.
+  EXPECT_TRUE(ends_within(holder, 10s));
 }
 
 } // namespace

@@ -24,8 +24,8 @@ class release_returns : public ::testing::Test {
 protected:
   scratch_folder scratch;
   std::string ots = scratch / "ots";
-  std::string work = scratch / "tmp/quillix-tax-work";
-  testing::scoped_env temp{testing::temp_folder_variable, scratch / "tmp"};
+  std::string work = testing::work_folder_in(scratch / "tmp");
+  testing::scoped_temp_folder temp{scratch / "tmp"};
 
   void SetUp() override {
     if (!fs::exists(testing::fs_path(inside(made_folder, ".made")))) {

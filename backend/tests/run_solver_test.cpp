@@ -92,31 +92,25 @@ TEST_F(run_solver_test, a_failing_solver_is_a_result_not_an_error) {
   EXPECT_EQ(ran->output_text, std::nullopt);
 }
 
-TEST_F(run_solver_test, an_old_results_file_is_removed_before_the_run) {
+// Nothing of an earlier run stands beside the run's own input: not its results, nor another
+// form's files, nor a folder that a solver made.
+TEST_F(run_solver_test, leftovers_of_earlier_runs_are_cleared_before_a_run) {
   write_file(in_work("US_1040_2025_out.txt"), "stale results");
   write_file(in_work("other_out.txt"), "other form");
+  write_file(in_work("made/deeper/inner.txt"), "");
   const auto ran = run("exit 0\n");
   ASSERT_SUCCEEDS(ran);
   EXPECT_EQ(ran->output_path, std::nullopt);
   EXPECT_EQ(ran->output_text, std::nullopt);
-  EXPECT_FALSE(fs::exists(fs_path(in_work("US_1040_2025_out.txt"))));
-  EXPECT_EQ(read_file(in_work("other_out.txt")), "other form");
+  EXPECT_EQ(testing::work_files(work), std::vector<std::string>{"US_1040_2025.txt"});
 }
 
-TEST_F(run_solver_test, an_old_results_file_that_cannot_be_removed_stops_the_run) {
-  // A folder with something in it: an empty one may be what a cut-short view left, which the
-  // next view removes on Windows.
-  write_file(in_work("US_1040_2025_out.txt/kept.txt"), "");
-  EXPECT_FAILS_WITH(run("results new\n"), "Could not remove old solver output " +
-                                              in_work("US_1040_2025_out.txt") + ": " +
-                                              os_error(codes.folder_removed_as_file));
-  EXPECT_EQ(read_file(in_work("US_1040_2025.txt")), "results new\n") << "the input comes first";
-}
-
-TEST_F(run_solver_test, results_that_are_not_utf8_fail_the_command) {
-  EXPECT_FAILS_WITH(run("say-out fine\nresults-hex 636166E9\n"),
-                    "Solver ran but output could not be read from " +
-                        in_work("US_1040_2025_out.txt") + ": stream did not contain valid UTF-8");
+TEST_F(run_solver_test, results_that_are_not_utf8_are_decoded_with_replacement_characters) {
+  const auto ran = run("say-out fine\nresults-hex 636166E9\n");
+  ASSERT_SUCCEEDS(ran);
+  EXPECT_EQ(ran->stdout_text, "fine\n");
+  EXPECT_EQ(ran->output_text, "caf\xEF\xBF\xBD");
+  EXPECT_TRUE(ran->output_not_utf8);
 }
 
 TEST_F(run_solver_test, console_output_is_decoded_with_replacement_characters) {
@@ -189,14 +183,16 @@ TEST_F(run_solver_test, names_in_a_return_are_found_from_the_opentaxsolver_folde
   EXPECT_EQ(ran->stdout_text, "federal results\na spreadsheet\ncannot open absent.txt\n");
 }
 
-TEST_F(run_solver_test, the_input_and_results_and_the_work_folders_own_files_come_first) {
+// The run's own input and results come before the folder's entries of those names; files that
+// earlier runs left do not.
+TEST_F(run_solver_test, the_input_and_results_come_first_and_leftovers_do_not) {
   write_file(in_work("earlier_out.txt"), "from an earlier run\n");
   write_file(inside(ots, "earlier_out.txt"), "in the folder\n");
   write_file(inside(ots, "US_1040_2025.txt"), "not the input\n");
   write_file(inside(ots, "US_1040_2025_out.txt"), "not the results\n");
   const auto ran = run("cat earlier_out.txt\ncat US_1040_2025_out.txt\n");
   ASSERT_SUCCEEDS(ran);
-  EXPECT_EQ(ran->stdout_text, "from an earlier run\ncannot open US_1040_2025_out.txt\n");
+  EXPECT_EQ(ran->stdout_text, "in the folder\ncannot open US_1040_2025_out.txt\n");
   EXPECT_EQ(ran->output_path, std::nullopt);
   EXPECT_EQ(read_file(inside(ots, "US_1040_2025_out.txt")), "not the results\n");
   EXPECT_EQ(read_file(inside(ots, "US_1040_2025.txt")), "not the input\n");
@@ -237,27 +233,24 @@ TEST_F(run_solver_test, folders_with_names_outside_ascii_serve) {
   testing::install_helper("scripted_solver",
                           inside(other_ots, "bin/" + std::string(current_platform.os_name) + "/" +
                                                 testing::program_file(solver)));
-  const testing::scoped_env other_temp(testing::temp_folder_variable, other_tmp);
+  const testing::scoped_temp_folder other_temp(other_tmp);
   const auto ran =
       run_solver(app, other_ots, solver, "Erkl\xC3\xA4rung.txt", "report\nresults fertig\n");
   ASSERT_SUCCEEDS(ran);
-  const std::string other_work = inside(other_tmp, "quillix-tax-work");
+  const std::string other_work = testing::work_folder_in(other_tmp);
   EXPECT_EQ(ran->stdout_text, "argc=2\narg=Erkl\xC3\xA4rung.txt\ncwd=" + other_work + "\n");
   EXPECT_EQ(ran->output_path, inside(other_work, "Erkl\xC3\xA4rung_out.txt"));
   EXPECT_EQ(ran->output_text, "fertig");
 }
 
-TEST_F(run_solver_test, work_folder_and_input_failures_carry_the_system_text) {
+TEST_F(run_solver_test, work_folder_failures_carry_the_system_text) {
   write_file(inside(tmp, "file"), "x");
   {
-    const testing::scoped_env file_tmp(testing::temp_folder_variable, inside(tmp, "file"));
+    const testing::scoped_temp_folder file_tmp(inside(tmp, "file"));
     EXPECT_FAILS_WITH(run(""), "Could not create work directory " +
-                                   inside(tmp, "file/quillix-tax-work") + ": " +
+                                   testing::work_folder_in(inside(tmp, "file")) + ": " +
                                    os_error(codes.file_as_folder));
   }
-  write_file(in_work("US_1040_2025.txt/kept.txt"), "");
-  EXPECT_FAILS_WITH(run(""), "Could not write solver input " + in_work("US_1040_2025.txt") + ": " +
-                                 os_error(codes.folder_written_as_file));
 }
 
 } // namespace

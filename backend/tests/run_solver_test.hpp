@@ -13,15 +13,14 @@ namespace quillix::testing {
 inline const std::string solver = "taxsolve_US_1040_2025";
 
 // An OpenTaxSolver folder "ots" with the scripted solver at the first place below "bin", and a
-// temporary folder "tmp" that the environment names, so the work folder is tmp's
-// "quillix-tax-work".
+// temporary folder "tmp" that the environment names, so the work folder is work_folder_in(tmp).
 class run_solver_test : public ::testing::Test {
 protected:
   scratch_folder scratch;
   std::string ots = scratch / "ots";
   std::string tmp = scratch / "tmp";
-  std::string work = inside(tmp, "quillix-tax-work");
-  scoped_env temp{temp_folder_variable, tmp};
+  std::string work = work_folder_in(tmp);
+  scoped_temp_folder temp{tmp};
   fake_app app;
 
   void SetUp() override {

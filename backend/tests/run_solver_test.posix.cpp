@@ -120,12 +120,13 @@ TEST_F(run_solver_test, an_unsafe_work_folder_is_refused) {
 TEST_F(run_solver_test, without_tmpdir_the_work_folder_lies_in_tmp) {
   const testing::scoped_env no_tmpdir("TMPDIR", std::string());
   const std::string input = "quillix-test-" + std::to_string(::getpid()) + ".txt";
+  const std::string shared_work = testing::work_folder_in("/tmp");
   const auto ran = run("results x\n", input);
   ASSERT_SUCCEEDS(ran);
-  EXPECT_EQ(ran->output_path,
-            "/tmp/quillix-tax-work/" + input.substr(0, input.size() - 4) + "_out.txt");
-  fs::remove("/tmp/quillix-tax-work/" + input);
-  fs::remove(*ran->output_path);
+  EXPECT_EQ(ran->output_path, shared_work + "/" + input.substr(0, input.size() - 4) + "_out.txt");
+  remove_run_copies();
+  EXPECT_FALSE(fs::exists(shared_work + "/" + input));
+  EXPECT_FALSE(fs::exists(*ran->output_path));
 }
 
 } // namespace

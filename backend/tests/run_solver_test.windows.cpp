@@ -114,7 +114,7 @@ TEST_F(run_solver_test, without_tmpdir_the_work_folder_lies_in_tmp) {
   const testing::scoped_env temp_folder("TEMP", other);
   const auto ran = run("results x\n", "r.txt");
   ASSERT_SUCCEEDS(ran);
-  EXPECT_EQ(ran->output_path, inside(other, "quillix-tax-work/r_out.txt"));
+  EXPECT_EQ(ran->output_path, inside(testing::work_folder_in(other), "r_out.txt"));
 }
 
 } // namespace

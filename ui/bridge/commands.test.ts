@@ -1,6 +1,13 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { callCommand, installBridge, type BridgeInvoke } from "./call-command";
-import { findFormFiles, readTemplate, readTextFile, runSolver, writeTextFile } from "./commands";
+import {
+  findFormFiles,
+  keepResults,
+  readTemplate,
+  readTextFile,
+  runSolver,
+  writeTextFile,
+} from "./commands";
 import { failureText } from "./failure-text";
 
 function fakeBridge(answer: unknown) {
@@ -35,6 +42,21 @@ describe("the command calls", () => {
     const calls = fakeBridge({ path: "out.txt" });
     await expect(writeTextFile("out.txt", "")).resolves.toEqual({ path: "out.txt" });
     expect(calls).toEqual([["write_text_file", { path: "out.txt", content: "" }]]);
+  });
+
+  it("sends keep_results with the return's path and the results", async () => {
+    const calls = fakeBridge({ path: "/r/ret_out.txt" });
+    await expect(keepResults("/r/ret.txt", "L24 = 1\n")).resolves.toEqual({
+      path: "/r/ret_out.txt",
+    });
+    expect(calls).toEqual([["keep_results", { returnPath: "/r/ret.txt", content: "L24 = 1\n" }]]);
+  });
+
+  it("fails keep_results with the check's message when the answer has no path", async () => {
+    fakeBridge({ path: null });
+    await expect(keepResults("/r/ret.txt", "")).rejects.toThrow(
+      "At path: path -- Expected a string, but received: null",
+    );
   });
 
   it("sends run_solver with the caller's four keys", async () => {

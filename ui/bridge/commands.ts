@@ -47,6 +47,13 @@ export async function writeTextFile(path: string, content: string): Promise<File
   return checkFileWriteResult(await callCommand("write_text_file", { path, content }));
 }
 
+/** Keeps a run's results beside the return at `returnPath`, as `<stem>_out.txt` with the return's
+ * permissions; the answer names the file. Refused when that name is a symbolic link or the return
+ * itself. */
+export async function keepResults(returnPath: string, content: string): Promise<FileWriteResult> {
+  return checkFileWriteResult(await callCommand("keep_results", { returnPath, content }));
+}
+
 /** Runs the form's solver on the given input text. */
 export async function runSolver(args: RunSolverArgs): Promise<SolverRunResult> {
   return checkSolverRunResult(await callCommand("run_solver", { ...args }));

@@ -7,7 +7,21 @@ export type {
   SolverRunResult,
 } from "./result-check";
 export type { RunSolverArgs } from "./commands";
-export { findFormFiles, readTemplate, readTextFile, runSolver, writeTextFile } from "./commands";
+export {
+  findFormFiles,
+  keepResults,
+  readTemplate,
+  readTextFile,
+  runSolver,
+  writeTextFile,
+} from "./commands";
 export { failureText } from "./failure-text";
 export type { FileStatus, WindowStart } from "./window";
-export { chooseFile, closeWindow, fileStatus, showDocument, windowStart } from "./window";
+export {
+  chooseFile,
+  closeWindow,
+  createFolder,
+  fileStatus,
+  showDocument,
+  windowStart,
+} from "./window";

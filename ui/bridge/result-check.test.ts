@@ -123,12 +123,31 @@ describe("the result check", () => {
       "At path: stderr -- Expected a string, but received: null",
     ],
     [
+      "output_not_utf8 a text",
+      { output_not_utf8: "true" },
+      'At path: output_not_utf8 -- Expected a value of type `boolean`, but received: `"true"`',
+    ],
+    [
+      "output_not_utf8 null",
+      { output_not_utf8: null },
+      "At path: output_not_utf8 -- Expected a value of type `boolean`, but received: `null`",
+    ],
+    [
       "an extra member",
       { exit: -1 },
       "At path: exit -- Expected a value of type `never`, but received: `-1`",
     ],
   ])("SolverRunResult fails for %s", (_, change, text) => {
     expect(failure(checkSolverRunResult, changed(SOUND_RUN, change))).toBe(text);
+  });
+
+  it.each([
+    ["says so", { output_not_utf8: true }],
+    ["says not", { output_not_utf8: false }],
+    ["leaves it out", {}],
+  ])("SolverRunResult passes when the member on bytes that are not UTF-8 %s", (_, change) => {
+    const answer = changed(SOUND_RUN, change);
+    expect(checkSolverRunResult(answer)).toEqual(answer);
   });
 
   it.each([

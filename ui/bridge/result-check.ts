@@ -1,11 +1,20 @@
-import { boolean, nullable, number, object, string, validate, type Describe } from "superstruct";
+import {
+  boolean,
+  nullable,
+  number,
+  object,
+  optional,
+  string,
+  validate,
+  type Describe,
+} from "superstruct";
 
 /** Answer of `read_template` and `read_text_file`. */
 export interface FileContentResult {
   content: string;
 }
 
-/** Answer of `write_text_file`. */
+/** Answer of `write_text_file` and `keep_results`. */
 export interface FileWriteResult {
   path: string;
 }
@@ -25,6 +34,9 @@ export interface SolverRunResult {
   stderr: string;
   output_path: string | null;
   output_text: string | null;
+  /** True when the results file held bytes that are not UTF-8, shown in `output_text` as U+FFFD.
+   * The command layer always sends it; records made before it existed may leave it out. */
+  output_not_utf8?: boolean;
 }
 
 // superstruct's object() tests the declared members in order, then rejects undeclared ones.
@@ -42,6 +54,7 @@ const SolverRunShape: Describe<SolverRunResult> = object({
   stderr: string(),
   output_path: nullable(string()),
   output_text: nullable(string()),
+  output_not_utf8: optional(boolean()),
 });
 
 /** A shallow copy of a sound answer of the given shape; throws with the first failure otherwise. */

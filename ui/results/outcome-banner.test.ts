@@ -8,6 +8,7 @@ import { realFolder, realFolderReady, runExamples } from "../test/real-folder";
 import { solverRun } from "../test/solver-run";
 import {
   COMPLETED_NOTICE,
+  NOT_UTF8_WARNING,
   STAND_IN_LINE,
   STAND_IN_NOTICE,
   firstErrorLine,
@@ -147,6 +148,26 @@ describe("outcomeBanner", () => {
       "the stand-in's line anywhere but first",
       solverRun({ stdout: `Title: T\n${STAND_IN_LINE}\n` }),
       { kind: "notice", text: COMPLETED_NOTICE },
+    ],
+    [
+      "a good run whose results file held bytes that are not UTF-8",
+      solverRun({ output_text: "Broker: Caf\uFFFD\nL24 = 5\n", output_not_utf8: true }),
+      { kind: "warning", text: NOT_UTF8_WARNING },
+    ],
+    [
+      "a good run whose results file was UTF-8",
+      solverRun({ output_text: "L24 = 5\n", output_not_utf8: false }),
+      { kind: "notice", text: COMPLETED_NOTICE },
+    ],
+    [
+      "a failed run whose results file held bytes that are not UTF-8",
+      solverRun({ status_code: 1, output_text: "Error: bad\uFFFD\n", output_not_utf8: true }),
+      { kind: "error", text: "Solver exited with status 1: Error: bad\uFFFD" },
+    ],
+    [
+      "an error line before bytes that are not UTF-8",
+      solverRun({ output_text: "ERROR: Could not open\n\uFFFD\n", output_not_utf8: true }),
+      { kind: "warning", text: "Solver completed, but reported an error: ERROR: Could not open" },
     ],
   ])("words %s", (_, result, banner) => {
     expect(outcomeBanner(result)).toEqual(banner);

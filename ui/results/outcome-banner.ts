@@ -20,6 +20,11 @@ export const STAND_IN_NOTICE =
 /** The banner after a run that went well. */
 export const COMPLETED_NOTICE = "Solver completed.";
 
+/** The banner after a run that went well but whose results file held bytes that are not UTF-8
+ * (a return may name a spreadsheet in another encoding, whose text the solver copies). */
+export const NOT_UTF8_WARNING =
+  "Solver completed, but its results file held bytes that are not UTF-8; they are shown as \uFFFD.";
+
 // The solvers report a problem on a line of its own that starts with "ERROR:", "Error:",
 // "ERROR1:", "DATA ERROR:" or "Error reading ...".
 const ERROR_LINE = /^(?:DATA\s+)?(?:ERROR|Error)\d*(?::|\s|$)/;
@@ -45,8 +50,8 @@ export function isStandInRun(result: SolverRunResult): boolean {
 
 /**
  * The banner for a finished run: an error with the solver's own reason when it failed, a warning
- * when it exited 0 but reported an error, and otherwise a notice, which for the stand-in says
- * that no tax was computed.
+ * when it exited 0 but reported an error or its results file held bytes that are not UTF-8, and
+ * otherwise a notice, which for the stand-in says that no tax was computed.
  */
 export function outcomeBanner(result: SolverRunResult): OutcomeBanner {
   const errorLine = firstErrorLine(result);
@@ -64,6 +69,9 @@ export function outcomeBanner(result: SolverRunResult): OutcomeBanner {
   }
   if (errorLine !== null) {
     return { kind: "warning", text: `Solver completed, but reported an error: ${errorLine}` };
+  }
+  if (result.output_not_utf8 === true) {
+    return { kind: "warning", text: NOT_UTF8_WARNING };
   }
   if (isStandInRun(result)) {
     return { kind: "notice", text: STAND_IN_NOTICE };

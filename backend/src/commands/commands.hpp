@@ -25,6 +25,10 @@ result<FileContentResult> read_text_file(std::string_view path);
 // Replaces the content of the file at `path` with `content`; the old content survives a failure.
 result<FileWriteResult> write_text_file(std::string_view path, std::string_view content);
 
+// Writes a run's results `content` beside the return at `return_path`, as "<stem>_out.txt", with
+// the return's permission bits. Refuses a symbolic link in that place, and the return itself.
+result<FileWriteResult> keep_results(std::string_view return_path, std::string_view content);
+
 // The bounds of a solver run. A real solver takes a few milliseconds and prints a few KiB, and the
 // window waits while it runs:
 // - 30 s is thousands of times a real run, and still ends a hung solver before the user gives
@@ -43,5 +47,9 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
                                    std::string_view solver_name, std::string_view input_file_name,
                                    std::string_view content,
                                    const run_limits& limits = solver_run_limits);
+
+// Removes from the work folder the copy of the return and the results file that this process's
+// last run left there, when they are still the files that run left. For the end of the program.
+void remove_run_copies();
 
 } // namespace quillix

@@ -9,6 +9,7 @@
 #include "platform/work_folder.hpp"
 #include "text/utf8.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,48 @@ std::string console_text(std::string_view kept, std::size_t dropped, std::size_t
          std::to_string(dropped) + " more bytes not shown]\n";
 }
 
+// The work folder of this user.
+std::string work_dir_path() {
+  const own_folder_place place = own_folder_in_temp(std::string(work_folder_name));
+  return join_path(place.parent, place.name, current_platform);
+}
+
+// The copies of a return and its results that this process's last run left in the work folder.
+struct run_copies {
+  std::vector<std::pair<std::string, work_folder::file_id>> files;
+};
+std::optional<run_copies>& last_run_copies() {
+  static std::optional<run_copies> copies;
+  return copies;
+}
+
+// Notes which files the run leaves under the names `names`.
+void note_copies(const work_folder& folder, const std::vector<std::string>& names) {
+  run_copies copies;
+  for (const std::string& name : names) {
+    if (const auto id = folder.identify(name)) {
+      copies.files.emplace_back(name, *id);
+    }
+  }
+  last_run_copies() = std::move(copies);
+}
+
 } // namespace
+
+void remove_run_copies() {
+  auto& copies = last_run_copies();
+  if (!copies) {
+    return;
+  }
+  // A run of another process that holds the folder now has cleared them already.
+  auto folder = work_folder::open(work_dir_path());
+  if (folder && folder->hold(std::chrono::milliseconds(0))) {
+    for (const auto& [name, id] : copies->files) {
+      folder->remove_if_same(name, id);
+    }
+  }
+  copies.reset();
+}
 
 result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_root,
                                    std::string_view solver_name, std::string_view input_file_name,
@@ -89,7 +131,7 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
     return fail(input_name.error());
   }
 
-  const std::string work_dir = join_path(temp_dir(), work_folder_name, current_platform);
+  const std::string work_dir = work_dir_path();
   auto folder = work_folder::open(work_dir);
   if (!folder) {
     return fail("Could not create work directory " + work_dir + ": " + folder.error());
@@ -99,6 +141,11 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
   const auto patience = limits.time_limit + limits.pipe_grace + std::chrono::seconds(5);
   if (const auto held = folder->hold(patience); !held) {
     return fail("Could not lock work directory " + work_dir + ": " + held.error());
+  }
+  // Files of earlier runs would hide the OpenTaxSolver folder's entries of the same names: a
+  // return naming "fed_out.txt" would read a what-if run's results instead of the folder's.
+  if (const auto cleared = folder->clear(); !cleared) {
+    return fail("Could not clear work directory " + work_dir + ": " + cleared.error());
   }
   // The release's tools run a solver in the OpenTaxSolver folder, so returns name other files
   // (federal results, capital-gain spreadsheets) relative to it. The run stays in the private
@@ -125,11 +172,7 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
   if (const auto written = folder->write_file(*input_name, content); !written) {
     return fail("Could not write solver input " + input_path + ": " + written.error());
   }
-  // A results file left by an earlier run must not pass for this run's results.
   const std::string output_path = join_path(work_dir, output_name, current_platform);
-  if (const auto removed = folder->remove_file(output_name); !removed) {
-    return fail("Could not remove old solver output " + output_path + ": " + removed.error());
-  }
 
   auto ran = run_process(*solver, *input_name, work_dir, limits);
   if (!ran) {
@@ -141,17 +184,18 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
   }
 
   SolverRunResult record;
-  const auto output = folder->read_file(output_name);
-  std::string reason = output ? std::string() : output.error();
-  if (output && *output && !is_valid_utf8(**output)) {
-    reason = invalid_utf8_text;
-  }
-  if (!reason.empty()) {
-    return fail("Solver ran but output could not be read from " + output_path + ": " + reason);
+  auto output = folder->read_file(output_name);
+  note_copies(*folder, {*input_name, output_name});
+  if (!output) {
+    return fail("Solver ran but output could not be read from " + output_path + ": " +
+                output.error());
   }
   if (*output) {
+    // A return may name a file in another encoding (a broker's spreadsheet) whose text the
+    // solver copies: the run is still good, and the page says what was replaced.
+    record.output_not_utf8 = !is_valid_utf8(**output);
     record.output_path = output_path;
-    record.output_text = **output;
+    record.output_text = record.output_not_utf8 ? decode_utf8_lossy(**output) : std::move(**output);
   }
   record.status_code = ran->status_code;
   record.stdout_text = console_text(ran->stdout_bytes, ran->stdout_dropped, limits.output_cap);

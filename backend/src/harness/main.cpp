@@ -6,6 +6,7 @@
 // Prints one line: "ok " and the result record, "err " and the message as a JSON string, or
 // "unhandled" when the name is none of the commands. Malformed input exits with status 2.
 
+#include "commands/commands.hpp"
 #include "dispatch.hpp"
 #include "platform/process.hpp"
 #include "program_folder_app.hpp"
@@ -50,5 +51,7 @@ int main() {
   if (!handled) {
     std::cout << "unhandled\n";
   }
+  // As the window does when it closes.
+  quillix::remove_run_copies();
   return 0;
 }

@@ -43,4 +43,25 @@ tl::expected<std::string, std::string> read_file_bytes(const std::string& path);
 // permissions that its folder passes on.
 file_result replace_file_bytes(const std::string& path, std::string_view bytes);
 
+// The text for a link where a file of this program's own should be, which is never written
+// through.
+inline constexpr std::string_view symbolic_link_text = "is a symbolic link";
+
+// True when the entry at `path` itself is a symbolic link (on Windows also a junction or another
+// reparse point); false when it is missing.
+bool is_symbolic_link(const std::string& path);
+
+// True when `a` and `b`, their links followed, are one file; false when either is missing.
+bool same_file(const std::string& a, const std::string& b);
+
+// The permission bits of the file at `path`, its links followed. Windows files have none: 0 there,
+// once the file is found.
+tl::expected<unsigned, std::string> permission_bits(const std::string& path);
+
+// Writes `bytes` as the file at `path` through a flushed temporary file beside it, renamed over
+// whatever file stands there. A symbolic link at `path` is refused with symbolic_link_text, never
+// written through. On POSIX systems the file gets the permission bits `mode`; on Windows those its
+// folder passes on.
+file_result write_new_file(const std::string& path, std::string_view bytes, unsigned mode);
+
 } // namespace quillix

@@ -2,6 +2,8 @@
 
 #include "platform/descriptor.posix.hpp"
 
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -163,24 +165,36 @@ file_result rewrite_in_place(int fd, std::string_view bytes) {
   return written;
 }
 
+// Gives the temporary file `temp` the access control list and extended attributes of the file
+// `existing` that it replaces. On a file system that has neither, the permission bits alone are
+// copied. False when the system refuses either.
+bool take_access_rules(const std::string& existing_path, int existing, const std::string& temp_path,
+                       int temp) {
+  // Without an error context the libraries report nothing themselves; the outcome is enough.
+  return ::perm_copy_fd(existing_path.c_str(), existing, temp_path.c_str(), temp, nullptr) == 0 &&
+         ::attr_copy_fd(existing_path.c_str(), existing, temp_path.c_str(), temp, nullptr,
+                        nullptr) == 0;
+}
+
 // Writes `bytes` to a temporary file beside `target`, flushes it, renames it over `target` and
-// flushes the folder. `existing` describes the file being replaced, open for reading and writing
-// as `existing_fd` (or none for a new file); when the replacement cannot carry its owner and
-// group, that file is rewritten in place instead.
+// flushes the folder. `existing` describes the file being replaced, open as `existing_fd` (or none
+// for a new file). When the replacement cannot be made beside it (a folder this user may not
+// write) or cannot carry its owner, group, access control list and extended attributes, that file
+// is rewritten in place instead.
 file_result write_through_temp(const std::string& target, std::string_view bytes,
                                const struct stat* existing, int existing_fd) {
   const std::string name = name_of(target);
   if (name.empty()) {
     return error_of(ENOENT);
   }
-  const bool foreign_owner = existing != nullptr && existing->st_uid != ::geteuid();
   fd_guard folder(::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) {
-    return foreign_owner ? rewrite_in_place(existing_fd, bytes) : last_error();
+    return existing != nullptr ? rewrite_in_place(existing_fd, bytes) : last_error();
   }
   auto temp = create_temp_file(folder.get());
   if (!temp) {
-    return foreign_owner ? rewrite_in_place(existing_fd, bytes) : tl::unexpected(temp.error());
+    return existing != nullptr ? rewrite_in_place(existing_fd, bytes)
+                               : tl::unexpected(temp.error());
   }
   const auto discard = [&](tl::unexpected<std::string> error) {
     ::unlinkat(folder.get(), temp->name.c_str(), 0);
@@ -193,6 +207,12 @@ file_result write_through_temp(const std::string& target, std::string_view bytes
   const mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : new_file_mode();
   if (::fchmod(temp->fd.get(), mode) != 0) {
     return discard(last_error());
+  }
+  if (existing != nullptr &&
+      !take_access_rules(target, existing_fd, folder_of(target) + "/" + temp->name,
+                         temp->fd.get())) {
+    ::unlinkat(folder.get(), temp->name.c_str(), 0);
+    return rewrite_in_place(existing_fd, bytes);
   }
   if (auto written = write_all_at(temp->fd.get(), bytes, 0); !written) {
     return discard(tl::unexpected(written.error()));
@@ -228,6 +248,74 @@ tl::expected<std::string, std::string> read_file_bytes(const std::string& path) 
     return last_error();
   }
   return posix::read_regular_file(fd.get());
+}
+
+bool is_symbolic_link(const std::string& path) {
+  struct stat info {};
+  return !posix::holds_nul(path) && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  return !posix::holds_nul(a) && !posix::holds_nul(b) && ::stat(a.c_str(), &first) == 0 &&
+         ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+tl::expected<unsigned, std::string> permission_bits(const std::string& path) {
+  if (posix::holds_nul(path)) {
+    return failure(nul_in_path_text);
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return last_error();
+  }
+  return static_cast<unsigned>(info.st_mode & 0777);
+}
+
+file_result write_new_file(const std::string& path, std::string_view bytes, unsigned mode) {
+  if (posix::holds_nul(path)) {
+    return failure(nul_in_path_text);
+  }
+  const std::string name = name_of(path);
+  if (name.empty()) {
+    return error_of(ENOENT);
+  }
+  fd_guard folder(::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) {
+    return last_error();
+  }
+  struct stat info {};
+  if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(info.st_mode)) {
+    return failure(symbolic_link_text);
+  }
+  auto temp = create_temp_file(folder.get());
+  if (!temp) {
+    return tl::unexpected(temp.error());
+  }
+  const auto discard = [&](tl::unexpected<std::string> error) {
+    ::unlinkat(folder.get(), temp->name.c_str(), 0);
+    return error;
+  };
+  if (::fchmod(temp->fd.get(), static_cast<mode_t>(mode & 0777)) != 0) {
+    return discard(last_error());
+  }
+  if (auto written = write_all_at(temp->fd.get(), bytes, 0); !written) {
+    return discard(tl::unexpected(written.error()));
+  }
+  if (::fsync(temp->fd.get()) != 0) {
+    return discard(last_error());
+  }
+  if (temp->fd.close() != 0) {
+    return discard(last_error());
+  }
+  // A rename replaces a link put there meanwhile; it never writes through one.
+  if (::renameat(folder.get(), temp->name.c_str(), folder.get(), name.c_str()) != 0) {
+    return discard(last_error());
+  }
+  return flush_folder(folder.get());
 }
 
 file_result replace_file_bytes(const std::string& path, std::string_view bytes) {

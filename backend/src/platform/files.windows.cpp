@@ -2,7 +2,9 @@
 
 #include "platform/handle.windows.hpp"
 
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace quillix {
@@ -131,6 +133,59 @@ tl::expected<std::string, std::string> read_file_bytes(const std::string& path) 
     return last_error();
   }
   return windows::read_regular_file(file.get());
+}
+
+bool is_symbolic_link(const std::string& path) {
+  const auto wide = windows::wide_path(path);
+  if (!wide) {
+    return false;
+  }
+  const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  const auto identity = [](const std::string& path) -> std::optional<std::pair<DWORD, ULONGLONG>> {
+    const auto wide = windows::wide_path(path);
+    if (!wide) {
+      return std::nullopt;
+    }
+    const handle_guard file(::CreateFileW(wide->c_str(), 0, share_all, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || ::GetFileInformationByHandle(file.get(), &info) == 0) {
+      return std::nullopt;
+    }
+    return std::pair(info.dwVolumeSerialNumber,
+                     (ULONGLONG{info.nFileIndexHigh} << 32) | info.nFileIndexLow);
+  };
+  const auto first = identity(a);
+  return first && first == identity(b);
+}
+
+tl::expected<unsigned, std::string> permission_bits(const std::string& path) {
+  const auto wide = windows::wide_path(path);
+  if (!wide) {
+    return tl::unexpected(wide.error());
+  }
+  const handle_guard file(::CreateFileW(wide->c_str(), 0, share_all, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.valid()) {
+    return last_error();
+  }
+  return 0U;
+}
+
+file_result write_new_file(const std::string& path, std::string_view bytes, unsigned /*mode*/) {
+  const auto wide = windows::wide_path(path);
+  if (!wide) {
+    return tl::unexpected(wide.error());
+  }
+  if (is_symbolic_link(path)) {
+    return windows::failure(symbolic_link_text);
+  }
+  // A move replaces a link put there meanwhile; it never writes through one.
+  return write_through_temp(*wide, bytes, 0);
 }
 
 file_result replace_file_bytes(const std::string& path, std::string_view bytes) {

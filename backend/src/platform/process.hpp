@@ -35,8 +35,9 @@ struct process_output {
 
 // Runs `program` (an exact path, never searched for) with the one argument `argument` in the
 // folder `working_dir`, with an empty standard input, in a process group (on Windows, a job) of
-// its own, and waits for it within `limits`. The group is ended before this returns, and the
-// process is ended with this program if that ends first. Fails with the system error text when the
+// its own, and waits for it within `limits`. The group is ended before this returns, and with this
+// program if that ends first, however it ends (on POSIX systems a reaper process started on first
+// use sees to it; on Windows the job does). Fails with the system error text when the
 // process cannot be started or its output or exit code cannot be collected.
 tl::expected<process_output, std::string> run_process(const std::string& program,
                                                       const std::string& argument,

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,96 @@ tl::expected<pipe_ends, std::string> make_pipe() {
   return pipe_ends{std::move(*read), std::move(*write)};
 }
 
+// The reaper: a small process of its own that ends the process groups of the solvers still running
+// when this program ends, however it ends (the solver itself has a death signal, but what it
+// started in the background has none). Each run sends the reaper its group's number when the
+// solver starts, and the number negated once the group has ended, before the solver is reaped so
+// that the number cannot pass to another group meanwhile. When the last holder of the sending end
+// (this program) is gone, the reaper reads end of file, ends the groups still running and exits.
+// A process, not a thread: it must outlive this program.
+
+// The groups one reaper keeps; this program runs one solver at a time.
+constexpr std::size_t reaper_room = 64;
+
+[[noreturn]] void run_reaper(int input) {
+  // Only async-signal-safe calls: the fork copied one thread of a program that may have many.
+  // A session of its own, so that a terminal's interrupt or hang-up, which ends this program,
+  // does not end the reaper with it.
+  (void)::setsid();
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) {
+      (void)::sigaction(signal, &default_action, nullptr);
+    }
+  }
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  // Holding no other descriptor, it keeps no pipe, file or lock of this program open.
+  if (input > 0) {
+    (void)::close_range(0, static_cast<unsigned>(input) - 1, 0);
+  }
+  (void)::close_range(static_cast<unsigned>(input) + 1, ~0U, 0);
+  std::array<pid_t, reaper_room> groups{};
+  for (;;) {
+    pid_t group = 0;
+    const ssize_t got = ::read(input, &group, sizeof group);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got != static_cast<ssize_t>(sizeof group)) {
+      break;
+    }
+    const pid_t wanted = group > 0 ? 0 : -group;
+    const pid_t stored = group > 0 ? group : 0;
+    for (pid_t& slot : groups) {
+      if (slot == wanted) {
+        slot = stored;
+        break;
+      }
+    }
+  }
+  for (const pid_t group : groups) {
+    if (group > 0) {
+      ::kill(-group, SIGKILL);
+    }
+  }
+  ::_exit(0);
+}
+
+// The sending end to the reaper, which is started on first use; -1 where none could be started,
+// and runs go on without one.
+int reaper_socket() {
+  static const int socket = [] {
+    // A socket rather than a pipe: a send to a reaper that is gone fails with an error, where a
+    // write into a pipe would end a program that does not ignore SIGPIPE.
+    std::array<int, 2> ends{-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends.data()) != 0) {
+      return -1;
+    }
+    const pid_t reaper = ::fork();
+    if (reaper == 0) {
+      run_reaper(ends[0]);
+    }
+    ::close(ends[0]);
+    if (reaper < 0) {
+      ::close(ends[1]);
+      return -1;
+    }
+    return ends[1];
+  }();
+  return socket;
+}
+
+// Tells the reaper that the group `group` runs (positive) or has ended (negated).
+// Async-signal-safe.
+void tell_reaper(int socket, pid_t group) {
+  if (socket >= 0) {
+    (void)::send(socket, &group, sizeof group, MSG_NOSIGNAL);
+  }
+}
+
 // Everything the child needs, prepared before the fork: after it, the child may only make
 // async-signal-safe calls.
 struct child_plan {
@@ -71,6 +162,7 @@ struct child_plan {
   int stdout_fd;
   int stderr_fd;
   int report_fd; // close-on-exec: reads end of file once the program runs
+  int reaper_fd; // close-on-exec: the reaper's sending end, or -1
   pid_t parent;
 };
 
@@ -85,6 +177,9 @@ struct child_plan {
   if (::setpgid(0, 0) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
     report_and_exit(plan.report_fd, errno);
   }
+  // Sent from here, before the program runs, so that no moment passes in which this program could
+  // end with the group unknown to the reaper.
+  tell_reaper(plan.reaper_fd, ::getpid());
   if (::getppid() != plan.parent) {
     ::_exit(127);
   }
@@ -254,8 +349,10 @@ tl::expected<process_output, std::string> run_process(const std::string& program
   std::string program_arg = program;
   std::string input_arg = argument;
   std::array<char*, 3> argv{program_arg.data(), input_arg.data(), nullptr};
-  const child_plan plan{path->c_str(),    argv.data(),      working_dir.c_str(), null_input->get(),
-                        out->write.get(), err->write.get(), report->write.get(), ::getpid()};
+  const int reaper = reaper_socket();
+  const child_plan plan{path->c_str(),       argv.data(),      working_dir.c_str(),
+                        null_input->get(),   out->write.get(), err->write.get(),
+                        report->write.get(), reaper,           ::getpid()};
   // vfork, not fork: copying this program's memory map (a window and its web view) took longer
   // than a solver's whole run. The child shares that memory until it runs the program, so no
   // signal handler of this program may run in it: all are blocked until it has set every signal
@@ -286,6 +383,7 @@ tl::expected<process_output, std::string> run_process(const std::string& program
     got = ::read(report->read.get(), &start_error, sizeof start_error);
   } while (got < 0 && errno == EINTR);
   if (got == static_cast<ssize_t>(sizeof start_error)) {
+    tell_reaper(reaper, -child);
     (void)reap(child);
     return error_of(start_error);
   }
@@ -299,6 +397,7 @@ tl::expected<process_output, std::string> run_process(const std::string& program
   // Ends the solver if it is still running, and whatever it started that is still running, while
   // the unreaped solver keeps the group's number from being reused.
   ::kill(-child, SIGKILL);
+  tell_reaper(reaper, -child);
   streams[0].pipe.close();
   streams[1].pipe.close();
   const auto status = reap(child);

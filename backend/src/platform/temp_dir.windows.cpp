@@ -41,4 +41,9 @@ std::string temp_dir() {
   }
 }
 
+own_folder_place own_folder_in_temp(const std::string& name) {
+  // The temporary folder lies in the user's profile, which others cannot enter.
+  return {temp_dir(), name};
+}
+
 } // namespace quillix

@@ -3,6 +3,7 @@
 #include "platform/files.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ public:
   // then holds it until this object ends.
   [[nodiscard]] file_result hold(std::chrono::milliseconds patience);
 
+  // Removes every entry of the folder but its own lock file: files, links (never what they point
+  // to) and folders with all they hold, so that nothing of an earlier run stands there.
+  [[nodiscard]] file_result clear();
+
   // Creates or truncates the regular file `name` and writes `bytes` into it.
   [[nodiscard]] file_result write_file(std::string_view name, std::string_view bytes);
 
@@ -39,6 +44,18 @@ public:
   [[nodiscard]] tl::expected<std::optional<std::string>, std::string>
   read_file(std::string_view name) const;
 
+  // Which file the regular file `name` is, so that a later look can tell it is still the same;
+  // none when there is no such file.
+  struct file_id {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+    bool operator==(const file_id&) const = default;
+  };
+  [[nodiscard]] std::optional<file_id> identify(std::string_view name) const;
+
+  // Removes the file `name` if it is still the file `id`; anything else there stays.
+  void remove_if_same(std::string_view name, const file_id& id);
+
 private:
   struct state;
   explicit work_folder(std::unique_ptr<state> held);
@@ -47,9 +64,6 @@ private:
 
 // The text for a folder that another run holds beyond the patience given.
 inline constexpr std::string_view folder_busy_text = "another run is still using it";
-
-// The text for a link where a work file or the work folder should be.
-inline constexpr std::string_view symbolic_link_text = "is a symbolic link";
 
 // The text for a work file with another name, which Windows refuses as it does a link: the folder
 // view makes hard links there.

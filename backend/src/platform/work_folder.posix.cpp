@@ -3,11 +3,13 @@
 #include "platform/descriptor.posix.hpp"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace quillix {
 namespace {
@@ -111,6 +113,57 @@ tl::expected<std::optional<struct stat>, std::string> look_at(int folder, const 
   return std::optional<struct stat>(info);
 }
 
+// Removes every entry of the open folder `folder`, and the folders among them with all they hold,
+// never following a link.
+file_result empty_folder(int folder) {
+  fd_guard copy(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+  if (copy.get() < 0) {
+    return last_error();
+  }
+  DIR* stream = ::fdopendir(copy.get());
+  if (stream == nullptr) {
+    return last_error();
+  }
+  (void)copy.release();
+  ::rewinddir(stream);
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream);
+    if (entry == nullptr) {
+      break;
+    }
+    const std::string_view name(entry->d_name);
+    if (name != "." && name != "..") {
+      names.emplace_back(name);
+    }
+  }
+  const int read_error = errno;
+  ::closedir(stream);
+  if (read_error != 0) {
+    return error_of(read_error);
+  }
+  for (const std::string& name : names) {
+    if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) {
+      continue;
+    }
+    if (errno != EISDIR && errno != EPERM) {
+      return last_error();
+    }
+    fd_guard inner(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (inner.get() < 0) {
+      return last_error();
+    }
+    if (auto emptied = empty_folder(inner.get()); !emptied) {
+      return emptied;
+    }
+    if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT) {
+      return last_error();
+    }
+  }
+  return {};
+}
+
 } // namespace
 
 struct work_folder::state {
@@ -169,6 +222,28 @@ file_result work_folder::hold(std::chrono::milliseconds patience) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return {};
+}
+
+file_result work_folder::clear() {
+  // The hold is a lock on the folder itself, so there is no lock file to spare.
+  return empty_folder(state_->fd.get());
+}
+
+std::optional<work_folder::file_id> work_folder::identify(std::string_view name) const {
+  const std::string file(name);
+  struct stat info {};
+  if (posix::holds_nul(file) ||
+      ::fstatat(state_->fd.get(), file.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(info.st_mode)) {
+    return std::nullopt;
+  }
+  return file_id{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+void work_folder::remove_if_same(std::string_view name, const file_id& id) {
+  if (identify(name) == id) {
+    (void)::unlinkat(state_->fd.get(), std::string(name).c_str(), 0);
+  }
 }
 
 file_result work_folder::write_file(std::string_view name, std::string_view bytes) {

@@ -3,6 +3,7 @@
 #include "platform/handle.windows.hpp"
 
 #include <thread>
+#include <vector>
 
 // The temporary folder on Windows lies in the user's profile, which only that user (and the
 // system's administrators) may enter, so the folder needs no owner or permission checks of its
@@ -49,6 +50,60 @@ file_result judge_file(HANDLE entry) {
   }
   if (info->nNumberOfLinks > 1) {
     return failure(hard_link_text);
+  }
+  return {};
+}
+
+// The entry at `path` itself, for `access`, never what a junction or link there points to.
+handle_guard open_entry(const std::wstring& path, DWORD access) {
+  return handle_guard(
+      ::CreateFileW(path.c_str(), access, windows::share_all, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// Removes every entry of the folder at `path` but `spared`, and the folders among them with all
+// they hold; a junction or link is removed without what it points to.
+file_result empty_folder(const std::wstring& path, std::wstring_view spared) {
+  WIN32_FIND_DATAW found{};
+  const std::wstring pattern = windows::join_name(path, L"*");
+  HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    return ::GetLastError() == ERROR_FILE_NOT_FOUND ? file_result() : last_error();
+  }
+  std::vector<std::pair<std::wstring, DWORD>> entries;
+  do {
+    const std::wstring_view name(found.cFileName);
+    if (name != L"." && name != L".." && name != spared) {
+      entries.emplace_back(name, found.dwFileAttributes);
+    }
+  } while (::FindNextFileW(search, &found) != 0);
+  const DWORD ended = ::GetLastError();
+  ::FindClose(search);
+  if (ended != ERROR_NO_MORE_FILES) {
+    return windows::error_of(ended);
+  }
+  for (const auto& [name, attributes] : entries) {
+    const std::wstring entry_path = windows::join_name(path, name);
+    const bool plain_folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                              (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    if (plain_folder) {
+      if (auto emptied = empty_folder(entry_path, L""); !emptied) {
+        return emptied;
+      }
+    }
+    const handle_guard entry = open_entry(entry_path, DELETE);
+    if (!entry.valid()) {
+      if (::GetLastError() == ERROR_FILE_NOT_FOUND) {
+        continue;
+      }
+      return last_error();
+    }
+    FILE_DISPOSITION_INFO remove{TRUE};
+    if (::SetFileInformationByHandle(entry.get(), FileDispositionInfo, &remove, sizeof remove) ==
+        0) {
+      return last_error();
+    }
   }
   return {};
 }
@@ -149,6 +204,46 @@ file_result work_folder::hold(std::chrono::milliseconds patience) {
   }
   state_->lock = std::move(lock);
   return {};
+}
+
+file_result work_folder::clear() {
+  return empty_folder(state_->path, lock_name);
+}
+
+std::optional<work_folder::file_id> work_folder::identify(std::string_view name) const {
+  const auto path = state_->file(name);
+  if (!path) {
+    return std::nullopt;
+  }
+  const handle_guard file = open_entry(*path, FILE_READ_ATTRIBUTES);
+  if (!file.valid()) {
+    return std::nullopt;
+  }
+  const auto info = windows::regular_file_info(file.get());
+  if (!info) {
+    return std::nullopt;
+  }
+  return file_id{info->dwVolumeSerialNumber,
+                 (std::uint64_t{info->nFileIndexHigh} << 32) | info->nFileIndexLow};
+}
+
+void work_folder::remove_if_same(std::string_view name, const file_id& id) {
+  const auto path = state_->file(name);
+  if (!path) {
+    return;
+  }
+  // Judged and removed through one handle, so that nothing put there meanwhile goes instead.
+  const handle_guard file = open_entry(*path, DELETE | FILE_READ_ATTRIBUTES);
+  if (!file.valid()) {
+    return;
+  }
+  const auto info = windows::regular_file_info(file.get());
+  if (!info || file_id{info->dwVolumeSerialNumber,
+                       (std::uint64_t{info->nFileIndexHigh} << 32) | info->nFileIndexLow} != id) {
+    return;
+  }
+  FILE_DISPOSITION_INFO remove{TRUE};
+  (void)::SetFileInformationByHandle(file.get(), FileDispositionInfo, &remove, sizeof remove);
 }
 
 file_result work_folder::write_file(std::string_view name, std::string_view bytes) {

@@ -82,6 +82,22 @@ private:
 // The environment variable that names the temporary folder first: TMPDIR, or TMP on Windows.
 extern const char* const temp_folder_variable;
 
+// The work folder that runs use when the temporary folder is `temp` and no runtime folder is
+// named: "quillix-tax-work-<uid>" in it on POSIX systems, "quillix-tax-work" on Windows.
+std::string work_folder_in(std::string_view temp);
+
+// Names `folder` as the temporary folder until the end of the scope, with no runtime folder
+// ($XDG_RUNTIME_DIR) named, so that runs keep their files in work_folder_in(folder).
+class scoped_temp_folder {
+public:
+  explicit scoped_temp_folder(const std::string& folder)
+      : temp_(temp_folder_variable, folder), runtime_("XDG_RUNTIME_DIR", std::nullopt) {}
+
+private:
+  scoped_env temp_;
+  scoped_env runtime_;
+};
+
 // Changes the current folder until the end of the scope.
 class scoped_cwd {
 public:

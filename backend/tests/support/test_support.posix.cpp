@@ -18,6 +18,10 @@ namespace quillix::testing {
 
 const char* const temp_folder_variable = "TMPDIR";
 
+std::string work_folder_in(std::string_view temp) {
+  return inside(temp, "quillix-tax-work-" + std::to_string(::geteuid()));
+}
+
 const std::string_view stream_line_break = "\n";
 
 const error_codes codes{

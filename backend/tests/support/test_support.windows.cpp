@@ -15,6 +15,10 @@ namespace quillix::testing {
 
 const char* const temp_folder_variable = "TMP";
 
+std::string work_folder_in(std::string_view temp) {
+  return inside(temp, "quillix-tax-work");
+}
+
 const std::string_view stream_line_break = "\r\n";
 
 const error_codes codes{
