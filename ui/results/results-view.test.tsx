@@ -171,3 +171,32 @@ describe("ResultsView with a form's results", () => {
     expect(screen.queryByRole("searchbox")).toBeNull();
   });
 });
+
+describe("ResultsView after a solver error that names a line", () => {
+  const FAILED = solverRun({
+    status_code: 1,
+    stdout: "ERROR: Bad float '123OO', reading L1b.\n",
+    output_text: "ERROR: Bad float '123OO', reading L1b.\n",
+  });
+
+  it("links to the field the error names, and shows it when pressed", async () => {
+    const shown: string[] = [];
+    render(
+      <ResultsView
+        result={FAILED}
+        fieldKeys={new Set(["L1a", "L1b"])}
+        onShowField={(key) => shown.push(key)}
+      />,
+    );
+    await userEvent.setup().click(screen.getByRole("button", { name: "Go to field L1b" }));
+    expect(shown).toEqual(["L1b"]);
+  });
+
+  it.each([
+    ["a key the form does not have", FAILED, new Set(["L1a"])],
+    ["a run that completed", solverRun({ status_code: 0, stdout: "reading L1b" }), null],
+  ])("links nothing for %s", (_, result, keys) => {
+    render(<ResultsView result={result} fieldKeys={keys} onShowField={() => undefined} />);
+    expect(screen.queryByRole("button", { name: /^Go to field/ })).toBeNull();
+  });
+});

@@ -1,4 +1,4 @@
-import { Calculator } from "lucide-react";
+import { ArrowRight, Calculator } from "lucide-react";
 import { useId, useState, type ReactNode } from "react";
 
 import type { SolverRunResult } from "../bridge";
@@ -6,6 +6,7 @@ import { outputPathWording, statusWording } from "./result-text";
 import { ChunkedText } from "./chunked-text";
 import { resultSummary, type SummaryRow } from "./result-summary";
 import { matchCountText, searchLines, type LineMatch } from "./search-lines";
+import { solverErrorKey } from "./solver-error-field";
 
 /** The mark over results that no longer match the text they were computed from. */
 export const RESULTS_OUT_OF_DATE =
@@ -98,19 +99,26 @@ function ResultsText({ text }: { text: string }) {
 /**
  * The last solver run: status, output file, a summary of the form's main lines, the results text
  * and the console output. `formId` names the form the run computed; `outOfDate` marks results
- * that the text has changed since.
+ * that the text has changed since. A failed run that names the key it stopped at links to that
+ * field through `onShowField`.
  */
 export function ResultsView({
   result,
   formId = "",
   outOfDate = false,
   keptAt = null,
+  fieldKeys = null,
+  onShowField,
 }: {
   result: SolverRunResult | null;
   formId?: string;
   outOfDate?: boolean;
   /** Where the results were kept beside the return, if they were. */
   keptAt?: string | null;
+  /** The form's keys, so that only a key of the form is linked; null links any key-shaped name. */
+  fieldKeys?: ReadonlySet<string> | null;
+  /** Shows the field with the key in the Fields view. */
+  onShowField?(key: string): void;
 }) {
   if (result === null) {
     return (
@@ -122,6 +130,7 @@ export function ResultsView({
   }
   const hasConsole = result.stdout !== "" || result.stderr !== "";
   const summary = resultSummary(formId, result.output_text);
+  const namedKey = onShowField === undefined ? null : solverErrorKey(result, fieldKeys);
   return (
     <div className="results-grid">
       {outOfDate && (
@@ -139,6 +148,15 @@ export function ResultsView({
           <dd>{outputPathWording(result.output_path)}</dd>
         </div>
       </dl>
+      {namedKey !== null && (
+        <p className="results-field-link">
+          The solver stopped at {namedKey}.{" "}
+          <button type="button" className="text-button" onClick={() => onShowField?.(namedKey)}>
+            Go to field {namedKey}
+            <ArrowRight aria-hidden="true" size={16} />
+          </button>
+        </p>
+      )}
       {keptAt !== null && <p className="results-kept">Also kept beside the return as {keptAt}</p>}
       {summary.length > 0 && <Summary rows={summary} />}
       {result.output_text !== null && result.output_text !== "" ? (

@@ -18,9 +18,14 @@ export function isDate(word: string): boolean {
   return DATE.test(word);
 }
 
-/** The rows a list shows: the key line's value when it has one, then every further value line. */
+/**
+ * The rows a list shows: the key line's value when it has one, then every further line with a
+ * value or with a note whose value is still to be typed.
+ */
 export function valueRows(list: ValueList): ListLine[] {
-  const further = list.lines.filter((line) => line.words.length > 0);
+  const further = list.lines.filter(
+    (line) => line.words.length > 0 || (line.noteSpan !== null && !line.closes),
+  );
   return list.keyLine.words.length > 0 || further.length === 0
     ? [list.keyLine, ...further]
     : further;

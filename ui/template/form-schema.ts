@@ -1,12 +1,15 @@
 import { commentStates } from "./comment-state";
 import { scanLine } from "./line-scan";
 import { parseSplitTemplate } from "./parse-template";
+import { readReturn } from "./read-return";
 import { splitLines } from "./text-rules";
 
 /** What a form's blank template says about its keys: which exist, and which take a list. */
 export interface FormSchema {
   keys: ReadonlySet<string>;
   listKeys: ReadonlySet<string>;
+  /** What the blank template says each key is for: its comment, or the sub-heading above it. */
+  descriptions?: ReadonlyMap<string, string>;
 }
 
 /**
@@ -31,5 +34,10 @@ export function formSchema(templateText: string): FormSchema {
       }
     }
   });
-  return { keys, listKeys };
+  const descriptions = new Map<string, string>();
+  for (const field of readReturn(templateText, null)) {
+    if (field.description !== "" && !descriptions.has(field.key))
+      descriptions.set(field.key, field.description);
+  }
+  return { keys, listKeys, descriptions };
 }

@@ -11,12 +11,14 @@ export { readReturn, readReturnInFull, type OtherKeyLine, type ReturnReading } f
 export { ReadingFollower } from "./reread-return";
 export {
   LIST_STRUCTURE,
+  addListNote,
   addListValue,
   addNote,
   addedNoteSpan,
   deleteBlankLine,
   dropEmptyNote,
   insertionLine,
+  listNotePlace,
   removeListValue,
   replaceInLine,
   valueIndent,
@@ -36,3 +38,5 @@ export {
 export { fieldWordChoices } from "./word-choices";
 export { filterReturnFields } from "./filter-return-fields";
 export { namesFederalResults } from "./federal-results";
+export { fieldNote, writeFieldNote } from "./field-note";
+export { descriptionOf } from "./read-return";

@@ -3,6 +3,7 @@ import { describe, expect, it } from "vitest";
 
 import { formSchema } from "./form-schema";
 import {
+  addListNote,
   addListValue,
   addNote,
   addedNoteSpan,
@@ -11,6 +12,7 @@ import {
   removeListValue,
   replaceInLine,
 } from "./list-edits";
+import { valueRows } from "./amounts";
 import { readReturn } from "./read-return";
 import type { ListLine, ReturnField, ValueList } from "./return-field";
 
@@ -28,6 +30,21 @@ function lineOf(found: ReturnField & { list: ValueList }, lineIndex: number): Li
   if (!line) throw new Error(`no list line ${lineIndex}`);
   return line;
 }
+
+describe("addListNote", () => {
+  it("adds a line that holds only the note, which the list then shows as a row to fill", () => {
+    const text = "L1  5 { a }\n\t\t;\nL2 1 ;";
+    const added = addListNote(text, listField(text).list, "Spouse's");
+    expect(added.text).toBe("L1  5 { a }\n\t{ Spouse's }\n\t\t;\nL2 1 ;");
+    const line = added.text.split("\n")[added.lineIndex] ?? "";
+    expect(line.slice(added.span.start, added.span.end)).toBe("Spouse's");
+    const list = listField(added.text).list;
+    expect(valueRows(list).map((row) => [row.value, row.note])).toEqual([
+      ["5", "a"],
+      ["", "Spouse's"],
+    ]);
+  });
+});
 
 describe("addListValue", () => {
   it.each([

@@ -124,6 +124,27 @@ export function removeListValue(text: string, field: ReturnField, line: ListLine
   return replaceInLine(text, line.lineIndex, { start: line.valueSpan.start, end }, "");
 }
 
+/** Where `addListNote` puts a note: the line it adds and the note's place in it. */
+export function listNotePlace(list: ValueList, note: string): { lineIndex: number; span: Span } {
+  const start = valueIndent(list).length + 2;
+  return { lineIndex: insertionLine(list), span: { start, end: start + note.length } };
+}
+
+/**
+ * Adds a line with a note and no value yet at the end of a list, as when a note is typed into a
+ * new row first; gives the text and where the note stands.
+ */
+export function addListNote(
+  text: string,
+  list: ValueList,
+  note: string,
+): { text: string; lineIndex: number; span: Span } {
+  return {
+    text: insertListLines(text, list, [`${valueIndent(list)}{ ${note} }`]),
+    ...listNotePlace(list, note),
+  };
+}
+
 const NOTE_OPENING = "\t{ ";
 
 /** Where a note added to a line by `addNote` stands. */

@@ -146,7 +146,7 @@ describe("readReturn", () => {
       "CapGains-A/D\t{ a comment",
       "  that ends here }",
     ].join("\n");
-    const fields = readReturn(text, SCHEMA);
+    const fields = readReturn(text, null);
     expect(fields.map((found) => [found.key, found.description])).toEqual([
       ["L1a", "Wages from W-2 forms"],
       ["Status", "Your Address"],
@@ -154,6 +154,29 @@ describe("readReturn", () => {
       ["L1b", "Tips"],
       ["CapGains-A/D", ""],
     ]);
+  });
+
+  it("keeps what the template says a field is for when a value's note is written", () => {
+    const text = [
+      "Title:  Small Return 2025",
+      "{ --- Income --- }",
+      "Status   Single   { filed jointly last year }",
+      "L1a  52000 { Acme Corp }",
+      "\t;",
+      "L1b  10 ; { Cash tips }",
+      "Name:  Fred  { as on the W-2 }",
+    ].join("\n");
+    expect(readReturn(text, SCHEMA).map((found) => [found.key, found.description])).toEqual([
+      ["Status", "Single, Married/Joint"],
+      ["L1a", "Wages from W-2 forms"],
+      ["L1b", "Tips"],
+      ["Name:", "Wages from W-2 forms"],
+    ]);
+  });
+
+  it("describes a list by the sub-heading above it before its first value's note", () => {
+    const text = ["{ -- Taxable interest -- }", "L2b  37.71 { Bank Savings }", "\t;"].join("\n");
+    expect(readReturn(text, null)[0]?.description).toBe("Taxable interest");
   });
 
   it("names the field before a key that occurs twice", () => {
@@ -222,8 +245,11 @@ describe.runIf(releaseAvailable)("readReturn on the release's returns", () => {
     ]);
     expect(rowValues(field(fields, "L1a"))).toEqual(["20267.70", "28188.53"]);
     expect(rowValues(field(fields, "L26"))).toEqual(["100", "110", "120", "130"]);
-    expect(field(fields, "L1a").description).toBe("Wages, salaries, tips (W-2's Box-1).");
-    expect(field(fields, "L2b").description).toBe("Bank Savings");
+    // The comment on a list's first value is that value's note; the template says what it is for.
+    expect(field(fields, "L1a").description).toBe("Wages from W-2 forms Box-1.");
+    expect(field(fields, "L1a").list?.keyLine.note).toBe("Wages, salaries, tips (W-2's Box-1).");
+    expect(field(fields, "L2b").description).toMatch(/^Taxable Interest/);
+    expect(field(fields, "L2b").list?.keyLine.note).toBe("Bank Savings");
   });
 
   it.each([

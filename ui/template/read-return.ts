@@ -214,6 +214,7 @@ function describe(
   fields: ReturnField[],
   lines: readonly string[],
   states: readonly boolean[],
+  descriptions: ReadonlyMap<string, string> | null,
 ): ReturnField[] {
   const counts = new Map<string, number>();
   for (const field of fields) counts.set(field.key, (counts.get(field.key) ?? 0) + 1);
@@ -224,10 +225,28 @@ function describe(
     // A key line right below another field has no comment block of its own above it.
     const own = joined ? "" : subHeadingAbove(lines, states, field.lineIndex);
     subHeading = own !== "" || !joined ? own : subHeading;
-    field.description = field.comment !== "" ? field.comment : subHeading;
+    field.description = descriptionOf(field, subHeading, descriptions);
     if ((counts.get(field.key) ?? 0) > 1 && before !== undefined) field.follows = before.label;
   });
   return fields;
+}
+
+/**
+ * What a field is for: what the form's blank template says, else the field's comment or the
+ * sub-heading above it. A comment after a value on a list's key line, before its ";", is that
+ * value's note (a payer's name), so such a list takes the sub-heading first.
+ */
+export function descriptionOf(
+  field: ReturnField,
+  subHeading: string,
+  descriptions: ReadonlyMap<string, string> | null,
+): string {
+  const fromTemplate = descriptions?.get(field.key) ?? "";
+  if (fromTemplate !== "") return fromTemplate;
+  const firstValueNote =
+    field.list !== null && field.list.keyLine.words.length > 0 && !field.suffix.startsWith(";");
+  if (firstValueNote) return subHeading !== "" ? subHeading : field.comment;
+  return field.comment !== "" ? field.comment : subHeading;
 }
 
 /** The last line that belongs to a field: its key line, or the last line of its list. */
@@ -255,6 +274,8 @@ export interface KeptReading {
   states: readonly boolean[];
   /** The lines that start like keys. */
   candidates: readonly TemplateField[];
+  /** The blank template's descriptions of the keys, when its keys were used for the reading. */
+  descriptions: ReadonlyMap<string, string> | null;
   reading: ReturnReading;
 }
 
@@ -263,13 +284,12 @@ export function readKept(text: string, schema: FormSchema | null): KeptReading {
   const lines = splitLines(text);
   const states = commentStates(lines);
   const candidates = parseSplitTemplate(lines, states);
-  const rules =
-    schema !== null && schemaFits(schema, candidates)
-      ? schemaRules(schema)
-      : textRules(lines, states, candidates);
+  const fits = schema !== null && schemaFits(schema, candidates);
+  const rules = fits ? schemaRules(schema) : textRules(lines, states, candidates);
+  const descriptions = fits ? (schema.descriptions ?? null) : null;
   const reading = read(lines, states, candidates, rules);
-  describe(reading.fields, lines, states);
-  return { text, schema, lines, states, candidates, reading };
+  describe(reading.fields, lines, states, descriptions);
+  return { text, schema, lines, states, candidates, descriptions, reading };
 }
 
 /** The fields of a filled-in return; see `readReturnInFull`. */

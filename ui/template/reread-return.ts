@@ -96,7 +96,9 @@ function readChangedLine(
     // The same key in the same place, and a description from the same source.
     if (old.key !== fresh.key || old.prefix !== fresh.prefix || old.separator !== fresh.separator)
       return null;
-    if ((old.comment === "") !== (fresh.comment === "")) return null;
+    // A description that came from the comment follows it only through a full reading.
+    if (old.comment !== fresh.comment && (kept.descriptions?.get(fresh.key) ?? "") === "")
+      return null;
     candidates = kept.candidates.slice();
     (candidates as TemplateField[])[at] = fresh;
   }
@@ -124,7 +126,7 @@ function readChangedLine(
     lastLineOf(field),
   ).fields;
   if (reread === undefined) return null;
-  reread.description = reread.comment !== "" ? reread.comment : field.description;
+  reread.description = field.description;
   reread.follows = field.follows;
   const nextFields = fields.slice();
   nextFields[holder] = reread;

@@ -2,6 +2,7 @@ import { FileCheck, Plus } from "lucide-react";
 import { memo, useId, useState } from "react";
 
 import {
+  amountMessage,
   fieldChoices,
   fieldWordChoices,
   holdsCapitalGains,
@@ -10,6 +11,7 @@ import {
   type ReturnField,
 } from "../template";
 import { CapitalGainsField } from "./capital-gains-field";
+import { FieldNoteBox } from "./field-note-box";
 import { sameReturnField } from "./same-return-field";
 import type { TextEdit } from "./text-edit";
 import { ValueControl } from "./value-control";
@@ -28,7 +30,14 @@ function showsAsOneBox(field: ReturnField): boolean {
   const list = field.list;
   if (list === null) return true;
   const rows = valueRows(list);
-  return rows.length === 1 && rows[0] === list.keyLine && field.value === list.keyLine.value;
+  const [only] = rows;
+  // Several values on the key line are added up: they show as a list with their total.
+  return (
+    rows.length === 1 &&
+    only === list.keyLine &&
+    only.words.length <= 1 &&
+    field.value === list.keyLine.value
+  );
 }
 
 /** One field: its label, its value or values, and its description. */
@@ -42,9 +51,14 @@ function FieldCardView({ field, onEdit, offer = null }: FieldCardProps) {
   const capitalGains = holdsCapitalGains(field);
   const oneBox = !capitalGains && !adding && !holdRows && showsAsOneBox(field);
   const labelId = `${id}-label`;
+  const check = oneBox ? amountMessage(field, field.value) : "";
+  const checkId = `${id}-check`;
+  const boxDescribedBy =
+    [check !== "" ? checkId : undefined, hintId].filter(Boolean).join(" ") || undefined;
   return (
     <div
       className={oneBox ? "tax-field" : "tax-field tax-field--list"}
+      data-field-key={field.key}
       onFocus={() => {
         if (!oneBox) setHoldRows(true);
       }}
@@ -72,7 +86,8 @@ function FieldCardView({ field, onEdit, offer = null }: FieldCardProps) {
             value={field.value}
             choices={fieldChoices(field)}
             words={fieldWordChoices(field.comment)}
-            describedBy={hintId}
+            describedBy={boxDescribedBy}
+            invalid={check !== ""}
             onType={(value) => {
               const target = held.current();
               onEdit((text) => rewriteFieldLine(text, target, value));
@@ -93,6 +108,12 @@ function FieldCardView({ field, onEdit, offer = null }: FieldCardProps) {
           )}
         </div>
       )}
+      {check !== "" && (
+        <p id={checkId} className="value-row__refusal">
+          {check}
+        </p>
+      )}
+      {oneBox && <FieldNoteBox field={field} onEdit={onEdit} />}
       {!oneBox && capitalGains && (
         <CapitalGainsField field={field} describedBy={hintId} onEdit={onEdit} />
       )}

@@ -1,4 +1,4 @@
-import { useId, useMemo, useState } from "react";
+import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
 
 import {
   ReadingFollower,
@@ -9,6 +9,7 @@ import {
 import { FieldSection, type ReturnSection } from "./field-section";
 import type { TextEdit } from "./text-edit";
 import { fieldCountText } from "./workspace-text";
+import "./fields-view.css";
 
 interface FieldsViewProps {
   templateText: string;
@@ -19,6 +20,24 @@ interface FieldsViewProps {
   onEdit(edit: TextEdit): void;
   /** The federal results last computed, offered to the fields that name them. */
   federalResults?: string | null;
+  /** The form the text is a return of: the search belongs to it and clears when it changes. */
+  formId?: string;
+  /** Asks to show a field, as a link from a solver error does; a new object asks again. */
+  focusRequest?: FieldFocusRequest | null;
+}
+
+/** A request to bring one field into view and put the focus in its first box. */
+export interface FieldFocusRequest {
+  key: string;
+}
+
+/** The first box of the field card with the key, or null. */
+function fieldBox(list: HTMLElement | null, key: string): HTMLElement | null {
+  const cards = list?.querySelectorAll<HTMLElement>(".tax-field[data-field-key]") ?? [];
+  for (const card of cards) {
+    if (card.dataset.fieldKey === key) return card.querySelector<HTMLElement>("input, select");
+  }
+  return null;
 }
 
 /** The fields of the return by section, filtered by the search text. */
@@ -29,8 +48,19 @@ export function FieldsView({
   onSearch,
   onEdit,
   federalResults = null,
+  formId = "",
+  focusRequest = null,
 }: FieldsViewProps) {
   const searchId = useId();
+  const listRef = useRef<HTMLDivElement>(null);
+  // The search was typed for one form; on another it would only hide fields. Cleared before the
+  // new form's fields are painted.
+  const searchForm = useRef(formId);
+  useLayoutEffect(() => {
+    if (searchForm.current === formId) return;
+    searchForm.current = formId;
+    onSearch("");
+  }, [formId, onSearch]);
   // Each text is read from the one before: a keystroke re-reads only the field it changed.
   const [follower] = useState(() => new ReadingFollower());
   const reading = useMemo(
@@ -41,6 +71,20 @@ export function FieldsView({
     () => filterReturnFields(reading.fields, searchText),
     [reading, searchText],
   );
+  const shownKeys = useMemo(() => new Set(shown.map((field) => field.key)), [shown]);
+  const handled = useRef<FieldFocusRequest | null>(null);
+  useEffect(() => {
+    if (focusRequest === null || focusRequest === handled.current) return;
+    if (!shownKeys.has(focusRequest.key) && searchText !== "") {
+      // A search that hides the field goes; the field is shown on the next render.
+      onSearch("");
+      return;
+    }
+    handled.current = focusRequest;
+    const box = fieldBox(listRef.current, focusRequest.key);
+    box?.scrollIntoView?.({ block: "center" });
+    box?.focus({ preventScroll: true });
+  }, [focusRequest, shownKeys, searchText, onSearch]);
   const groups: ReturnSection[] = useMemo(() => groupFieldsBySection(shown), [shown]);
   return (
     <div className="fields-view">
@@ -69,7 +113,7 @@ export function FieldsView({
           .
         </p>
       )}
-      <div className="section-list">
+      <div className="section-list" ref={listRef}>
         {groups.map((group, index) => (
           <FieldSection
             key={group.section}

@@ -79,7 +79,7 @@ describe("lists of values in the Fields view", () => {
     await openReturn();
     expect(rows("L1a")).toEqual(["20267.70", "28188.53"]);
     expect(screen.getByRole("textbox", { name: "L1a note 2" })).toHaveValue("Spouse's");
-    expect(screen.queryByRole("textbox", { name: "L1a note 1" })).toBeNull();
+    expect(screen.getByRole("textbox", { name: "L1a note 1" })).toHaveValue("");
     expect(screen.getByText("Total").textContent).toBe("Total 48456.23");
     // L1a has no comment of its own: the sub-heading above it describes it.
     expect(screen.getByRole("group", { name: "L1a values" })).toHaveAccessibleDescription(
@@ -124,6 +124,8 @@ describe("lists of values in the Fields view", () => {
     const { user } = await openReturn();
     const group = screen.getByRole("group", { name: "L1a values" });
     await user.click(within(group).getByRole("button", { name: "Add value" }));
+    // Past the new row's value and its note: the row was left untouched.
+    await user.tab();
     await user.tab();
     await user.click(within(group).getByRole("button", { name: "Add value" }));
     const third = screen.getByRole("textbox", { name: "L1a value 3" });

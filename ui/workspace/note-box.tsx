@@ -1,6 +1,15 @@
 import { useRef } from "react";
 
-import { addNote, addedNoteSpan, dropEmptyNote, type ListLine } from "../template";
+import {
+  addListNote,
+  addNote,
+  addedNoteSpan,
+  deleteBlankLine,
+  dropEmptyNote,
+  listNotePlace,
+  type ListLine,
+  type ValueList,
+} from "../template";
 import { DraftInput } from "./draft-input";
 import type { TextEdit } from "./text-edit";
 import { useRegionEdit } from "./use-region-edit";
@@ -8,6 +17,8 @@ import { useRegionEdit } from "./use-region-edit";
 interface NoteBoxProps {
   /** The line whose note the box edits; null while the line does not exist yet. */
   line: ListLine | null;
+  /** The list a new line goes into when a note is typed before any value. */
+  list?: ValueList;
   label: string;
   placeholder: string;
   /** What to say when a brace is typed, which would end the note. */
@@ -17,14 +28,17 @@ interface NoteBoxProps {
   onRefusal(text: string): void;
   onFocus?(): void;
   onBlur?(): void;
+  /** Whether focus going to `next` stays with the note's row: the row and its line then stay. */
+  staysWith?(next: EventTarget | null): boolean;
 }
 
 /**
  * The note of a list line: its comment, written in place; a line without one gains a comment at
- * its end, and a note typed empty takes its braces away again.
+ * its end, a new row gains a line for it, and a note typed empty takes its braces away again.
  */
 export function NoteBox(props: NoteBoxProps) {
-  const { line, label, placeholder, refusal, onEdit, onRefusal, onFocus, onBlur } = props;
+  const { line, list, label, placeholder, refusal, onEdit, onRefusal, onFocus, onBlur, staysWith } =
+    props;
   const note = useRegionEdit(onEdit);
   const typed = useRef(false);
   return (
@@ -33,7 +47,7 @@ export function NoteBox(props: NoteBoxProps) {
       aria-label={label}
       placeholder={placeholder}
       value={line?.note ?? ""}
-      disabled={line === null}
+      disabled={line === null && list === undefined}
       onType={(draft) => {
         if (/[{}]/.test(draft)) {
           onRefusal(refusal);
@@ -46,17 +60,29 @@ export function NoteBox(props: NoteBoxProps) {
         } else if (line !== null) {
           onEdit((text) => addNote(text, line, draft));
           note.adopt(line.lineIndex, addedNoteSpan(line, draft));
+        } else if (list !== undefined) {
+          // A note typed into a new row first makes the row's line; its value can follow.
+          onEdit((text) => addListNote(text, list, draft).text);
+          const place = listNotePlace(list, draft);
+          note.adopt(place.lineIndex, place.span);
         }
       }}
       onFocus={() => {
         onFocus?.();
         if (line?.noteSpan) note.begin(line.lineIndex, line.noteSpan);
       }}
-      onBlur={() => {
+      onBlur={(event) => {
         const owned = note.end();
-        onBlur?.();
+        const staying = staysWith?.(event.relatedTarget) ?? false;
+        if (!staying) onBlur?.();
         onRefusal("");
-        if (owned !== null && typed.current) onEdit((text) => dropEmptyNote(text, owned.lineIndex));
+        // A line left with neither value nor note goes, unless its value box takes the focus;
+        // the key line always keeps its key.
+        if (owned !== null && typed.current)
+          onEdit((text) => {
+            const dropped = dropEmptyNote(text, owned.lineIndex);
+            return staying ? dropped : deleteBlankLine(dropped, owned.lineIndex);
+          });
         typed.current = false;
       }}
     />

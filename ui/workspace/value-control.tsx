@@ -15,6 +15,8 @@ interface ValueControlProps {
   /** Words the key accepts: offered beside a box that still takes any text. */
   words: readonly string[] | null;
   describedBy: string | undefined;
+  /** Marks a value the solver would refuse. */
+  invalid?: boolean;
   onType(value: string): void;
   onFocus?(): void;
   onBlur?(): void;
@@ -22,7 +24,8 @@ interface ValueControlProps {
 
 /** The control of one value: a choice list, a box with word suggestions, or a plain box. */
 export function ValueControl(props: ValueControlProps) {
-  const { id, name, label, value, choices, words, describedBy, onType, onFocus, onBlur } = props;
+  const { id, name, label, value, choices, words, describedBy, invalid, onType, onFocus, onBlur } =
+    props;
   if (choices !== null) {
     return (
       <select
@@ -47,6 +50,7 @@ export function ValueControl(props: ValueControlProps) {
       aria-label={label}
       value={value}
       aria-describedby={describedBy}
+      aria-invalid={invalid || undefined}
       onType={onType}
       onFocus={onFocus}
       onBlur={onBlur}

@@ -1,9 +1,10 @@
 import { Trash2 } from "lucide-react";
-import { useState } from "react";
+import { useId, useRef, useState } from "react";
 
 import {
   LIST_STRUCTURE,
   addListValue,
+  amountMessage,
   deleteBlankLine,
   insertionLine,
   rewriteFieldLine,
@@ -13,10 +14,11 @@ import {
   type ValueList,
 } from "../template";
 import { DraftInput } from "./draft-input";
+import { NOTE_REFUSED } from "./field-note-box";
 import { NoteBox } from "./note-box";
 import type { TextEdit } from "./text-edit";
 import { useHeldField } from "./use-held-field";
-import { useRegionEdit } from "./use-region-edit";
+import { useRegionEdit, type Region } from "./use-region-edit";
 
 /** What a row of a list stands for: a line of the text, or a value not yet typed. */
 export type RowLine = { kind: "line"; line: ListLine } | { kind: "new" };
@@ -35,7 +37,6 @@ interface ValueRowProps {
 }
 
 const VALUE_REFUSED = "A value cannot hold ; { or }: they would end the list or start a note.";
-const NOTE_REFUSED = "A note cannot hold { or }: they would end the note.";
 
 /** Whether the key line's value is where a field rewrite puts it: before any ";" or comment. */
 function keyLineIsField(field: ReturnField, line: ListLine): boolean {
@@ -56,8 +57,14 @@ export function ValueRow({
   const value = useRegionEdit(onEdit);
   const held = useHeldField(field);
   const [refusal, setRefusal] = useState("");
+  const checkId = useId();
+  // A value typed into a line that holds only a note goes before it, a blank apart.
+  const padBeforeNote = useRef(false);
+  const rowRef = useRef<HTMLDivElement>(null);
+  const emptied = useRef<Region | null>(null);
+  const staysInRow = (next: EventTarget | null) =>
+    next instanceof Node && rowRef.current?.contains(next) === true;
   const line = row.kind === "line" ? row.line : null;
-  const isKeyLine = line !== null && line.lineIndex === field.lineIndex;
   const lineIndex = line?.lineIndex ?? insertionLine(list);
 
   function typeValue(draft: string): void {
@@ -72,7 +79,7 @@ export function ValueRow({
       return;
     }
     if (value.active()) {
-      value.write(draft);
+      value.write(padBeforeNote.current && draft !== "" ? `${draft} ` : draft);
       return;
     }
     // The first key press in a new row makes its line, before the list's ";".
@@ -82,43 +89,63 @@ export function ValueRow({
   }
 
   const name = `${field.label} value ${number}`;
+  const shown = line?.value ?? "";
+  const check = amountMessage(field, shown);
+  const words = line?.words ?? [];
   return (
-    <div className="value-row">
+    <div className="value-row" ref={rowRef}>
       <DraftInput
         className="value-row__value"
         aria-label={name}
-        value={line?.value ?? ""}
+        value={shown}
         autoFocus={autoFocus}
+        aria-invalid={check !== "" || undefined}
+        aria-describedby={check !== "" ? checkId : undefined}
         onType={typeValue}
         onFocus={() => {
           held.hold();
           onActive(lineIndex);
-          if (line !== null && !keyLineIsField(field, line))
+          if (line !== null && !keyLineIsField(field, line)) {
+            padBeforeNote.current = line.words.length === 0 && line.noteSpan !== null;
             value.begin(line.lineIndex, line.valueSpan);
+          }
         }}
-        onBlur={() => {
+        onBlur={(event) => {
           held.release();
           const owned = value.end();
-          onActive(null);
           setRefusal("");
+          // Focus that moves on to the row's note keeps the row, and its line for the note.
+          if (staysInRow(event.relatedTarget)) {
+            if (owned !== null && owned.lineIndex !== field.lineIndex) emptied.current = owned;
+            return;
+          }
+          onActive(null);
           // A further line left with nothing at all goes, so an emptied new row leaves no trace.
           if (owned !== null && owned.lineIndex !== field.lineIndex) {
             onEdit((text) => deleteBlankLine(text, owned.lineIndex));
           }
         }}
       />
-      {!isKeyLine && (
+      {
         <NoteBox
           line={line}
+          list={list}
           label={`${field.label} note ${number}`}
           placeholder="Note"
           refusal={NOTE_REFUSED}
           onEdit={onEdit}
           onRefusal={setRefusal}
           onFocus={() => onActive(lineIndex)}
-          onBlur={() => onActive(null)}
+          onBlur={() => {
+            onActive(null);
+            // The value emptied before the note took focus: its line goes if nothing is left.
+            const left = emptied.current;
+            emptied.current = null;
+            if (left !== null) onEdit((text) => deleteBlankLine(text, left.lineIndex));
+          }}
+          staysWith={staysInRow}
         />
-      )}
+      }
       {onRemove !== undefined && (
         <button
           type="button"
@@ -129,6 +156,18 @@ export function ValueRow({
         >
           <Trash2 aria-hidden="true" size={16} />
         </button>
+      )}
+      {words.length > 1 && (
+        <ul className="value-row__parts" aria-label={`Values the solver adds in ${name}`}>
+          {words.map((word, index) => (
+            <li key={index}>{word}</li>
+          ))}
+        </ul>
+      )}
+      {check !== "" && (
+        <p id={checkId} className="value-row__refusal">
+          {check}
+        </p>
       )}
       {refusal !== "" && (
         <p className="value-row__refusal" role="alert">
