@@ -53,8 +53,11 @@ export async function windowStart(): Promise<WindowStart> {
   return checked(await callCommand("window_start", {}), WindowStartShape);
 }
 
-/** Shows the desktop's file chooser; the chosen path, or null when the user cancelled. */
-export async function chooseFile(mode: "open" | "save", path: string): Promise<string | null> {
+/** Shows the desktop's file or folder chooser; the chosen path, or null when the user cancelled. */
+export async function chooseFile(
+  mode: "open" | "save" | "folder",
+  path: string,
+): Promise<string | null> {
   return checked(await callCommand("choose_file", { mode, path }), ChosenShape).path;
 }
 
@@ -71,4 +74,9 @@ export async function closeWindow(): Promise<void> {
 /** Whether anything exists at `path`, and since when. */
 export async function fileStatus(path: string): Promise<FileStatus> {
   return checked(await callCommand("file_exists", { path }), FileStatusShape);
+}
+
+/** Makes the folder at `path` with its missing parents. */
+export async function createFolder(path: string): Promise<void> {
+  checkedEmpty(await callCommand("create_folder", { path }));
 }

@@ -1,6 +1,13 @@
 import { describe, expect, it } from "vitest";
 
-import { documentName, fileName, resultsPathFor, returnPathFor, windowTitle } from "./document";
+import {
+  documentName,
+  fileName,
+  resultsPathFor,
+  returnPathFor,
+  windowTitle,
+  folderOf,
+} from "./document";
 import { isInside, userPath } from "./user-path";
 
 describe("windowTitle", () => {
@@ -71,5 +78,17 @@ describe("results kept beside a return", () => {
   it("finds the return of a results file", () => {
     expect(returnPathFor("/a/fed_out.txt")).toBe("/a/fed.txt");
     expect(returnPathFor("/a/fed.txt")).toBeNull();
+  });
+});
+
+describe("folderOf", () => {
+  it.each([
+    ["/home/ann/taxes/federal.txt", "/home/ann/taxes"],
+    ["/federal.txt", "/"],
+    ["C:\\Users\\ann\\federal.txt", "C:\\Users\\ann"],
+    ["C:\\federal.txt", "C:\\"],
+    ["federal.txt", null],
+  ])("%s lies in %s", (path, folder) => {
+    expect(folderOf(path)).toBe(folder);
   });
 });

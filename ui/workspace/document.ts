@@ -6,6 +6,15 @@ export function fileName(path: string): string {
   return path.slice(cut + 1);
 }
 
+/** The folder a file lies in, without a trailing separator; null for a name with no folder. */
+export function folderOf(path: string): string | null {
+  const cut = Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\"));
+  if (cut < 0) return null;
+  // The root keeps its separator: "/r.txt" lies in "/", "C:\r.txt" in "C:\".
+  const folder = path.slice(0, cut);
+  return folder === "" || /^[A-Za-z]:$/.test(folder) ? path.slice(0, cut + 1) : folder;
+}
+
 /** The window title: the document's file name, a leading "*" while changes are not saved. */
 export function windowTitle(documentPath: string | null, unsaved: boolean): string {
   const name = documentPath === null ? "Quillix" : `${fileName(documentPath)} \u2014 Quillix`;

@@ -20,6 +20,26 @@ function wording(question: Question): { title: string; body: string; choices: Ch
       ],
     };
   }
+  if (question.kind === "replace-empty") {
+    return {
+      title: `Replace ${question.name} with an empty return?`,
+      body: "The return has no text. Saving it leaves the file empty, and what the file holds now is lost.",
+      choices: [
+        { answer: "cancel", label: "Cancel", primary: true },
+        { answer: "replace", label: "Replace with empty" },
+      ],
+    };
+  }
+  if (question.kind === "create-folder") {
+    return {
+      title: `Create the folder ${question.folder}?`,
+      body: "The folder to save into does not exist yet. Create it, then save the return there.",
+      choices: [
+        { answer: "create", label: "Create and save", primary: true },
+        { answer: "cancel", label: "Cancel" },
+      ],
+    };
+  }
   return {
     title: `Replace ${question.name}?`,
     body: "A file of that name already exists there. Replacing it overwrites what it holds.",

@@ -2,6 +2,7 @@ import { useRef } from "react";
 
 import {
   chooseFile,
+  createFolder,
   failureText,
   fileStatus,
   readTemplate,
@@ -10,16 +11,18 @@ import {
   type FileContentResult,
 } from "../bridge";
 import { findForm, formForTitle, type FormDefinition } from "../catalog";
-import { documentName, fileName } from "./document";
+import { documentName, fileName, folderOf } from "./document";
 import type { DocumentState } from "./use-document";
 import type { FolderAndForm } from "./use-folder-and-form";
 import type { Question, QuestionAnswer } from "./use-question";
 import type { Status } from "./use-status";
-import { isInside, userPath } from "./user-path";
+import { isSampleFile } from "./sample-file";
+import { userPath } from "./user-path";
 import type { TabId } from "./workspace-text";
 import {
   fileLoadedNotice,
   fileSavedNotice,
+  folderChangedNotice,
   formSwitchedNotice,
   templateLoadedNotice,
 } from "./workspace-text";
@@ -93,9 +96,12 @@ export function useDocumentFiles({
     }
   }
 
-  /** Saves the text to the save path, or to a file the user chooses; true when it was saved. */
-  async function saveDocument(): Promise<boolean> {
-    let target = doc.latest.current.savePath;
+  /**
+   * Saves the text to `chosen`, else the save path, else a file the user chooses; true when it was
+   * saved.
+   */
+  async function saveDocument(chosen?: string): Promise<boolean> {
+    let target = chosen ?? doc.latest.current.savePath;
     if (target === "") {
       const chosen = await choose("save", chooserStart(""));
       if (chosen === null) return false;
@@ -104,18 +110,44 @@ export function useDocumentFiles({
     }
     const path = wholePath(target);
     if (path === null) return false;
-    if (path !== doc.latest.current.documentPath && (await exists(path))) {
-      if ((await ask({ kind: "replace", name: fileName(path) })) !== "replace") return false;
-    }
     const text = doc.latest.current.templateText;
+    if (!(await mayWrite(path, text))) return false;
     try {
-      const written = await writeTextFile(path, text);
+      const written = await writeOrMakeFolder(path, text);
+      if (written === null) return false;
       doc.markSaved(path, text);
       setNotice(fileSavedNotice(written.path));
       return true;
     } catch (failure) {
       setError(failureText(failure));
       return false;
+    }
+  }
+
+  /**
+   * Whether `text` may go over what stands at `path`: another file is replaced only when the user
+   * says so, and an empty text never replaces a file unasked, not even the document's own.
+   */
+  async function mayWrite(path: string, text: string): Promise<boolean> {
+    const own = path === doc.latest.current.documentPath;
+    if (text.trim() === "") {
+      if (!(await exists(path))) return true;
+      return (await ask({ kind: "replace-empty", name: fileName(path) })) === "replace";
+    }
+    if (own || !(await exists(path))) return true;
+    return (await ask({ kind: "replace", name: fileName(path) })) === "replace";
+  }
+
+  /** Writes the file; where its folder is missing, offers to make it first. Null: not written. */
+  async function writeOrMakeFolder(path: string, text: string) {
+    try {
+      return await writeTextFile(path, text);
+    } catch (failure) {
+      const parent = folderOf(path);
+      if (parent === null || (await exists(parent))) throw failure;
+      if ((await ask({ kind: "create-folder", folder: parent })) !== "create") return null;
+      await createFolder(parent);
+      return await writeTextFile(path, text);
     }
   }
 
@@ -150,8 +182,8 @@ export function useDocumentFiles({
       const { content } = await readTextFile(path);
       if (request !== textRequest.current) return;
       const places = folder.latest.current;
-      // A file of the shipped folder is a sample: saving it asks for a place of its own.
-      const sample = isInside(path, places.shippedFolder);
+      // A file of an OpenTaxSolver folder is a sample: saving it asks for a place of its own.
+      const sample = isSampleFile(path, places.otsRoot, places.shippedFolder, places.home);
       putText(content, sample ? null : path);
       showTab("fields");
       const named = formForTitle(content);
@@ -192,13 +224,28 @@ export function useDocumentFiles({
     await busyWhile(saveDocument);
   }
 
-  /** A new OpenTaxSolver folder, once typed: the form's template is read from it. */
+  /**
+   * A new OpenTaxSolver folder, once typed or chosen: forms and solvers come from it now. The open
+   * document stays; only a blank template nobody has touched yet (or no text at all) is replaced
+   * by the new folder's, since the old folder's blank may not be what its solver reads.
+   */
   function changeFolder(otsRoot: string): void {
-    if (otsRoot === folder.latest.current.otsRoot) return;
+    const before = folder.latest.current;
+    if (otsRoot === before.otsRoot) return;
+    folder.setOtsRoot(otsRoot);
+    const target = findForm(before.selectedFormId);
+    const state = doc.latest.current;
+    const untouchedBlank =
+      state.documentPath === null &&
+      state.templateText === state.savedText &&
+      before.formTemplate?.text === state.templateText;
     void busyWhile(async () => {
-      if (!(await settleUnsaved())) return;
-      folder.setOtsRoot(otsRoot);
-      await loadTemplateInto(findForm(folder.latest.current.selectedFormId), otsRoot);
+      if (state.templateText === "" || untouchedBlank) {
+        await loadTemplateInto(target, otsRoot);
+        return;
+      }
+      setNotice(folderChangedNotice(otsRoot));
+      await folder.readFormKeys(target, otsRoot);
     });
   }
 
@@ -219,9 +266,12 @@ export function useDocumentFiles({
     return chosen;
   }
 
+  /** Chooses a place and saves there, as Save file does with a typed path. */
   async function browseSavePath(): Promise<void> {
     const chosen = await choose("save", chooserStart(doc.latest.current.savePath));
-    if (chosen !== null) doc.setSavePath(chosen);
+    if (chosen === null) return;
+    doc.setSavePath(chosen);
+    await busyWhile(() => saveDocument(chosen));
   }
 
   return {

@@ -1,10 +1,14 @@
 import { useCallback, useRef, useState } from "react";
 
 /** A question the workspace asks before it goes on. */
-export type Question = { kind: "unsaved"; name: string } | { kind: "replace"; name: string };
+export type Question =
+  | { kind: "unsaved"; name: string }
+  | { kind: "replace"; name: string }
+  | { kind: "replace-empty"; name: string }
+  | { kind: "create-folder"; folder: string };
 
 /** What the user answered. */
-export type QuestionAnswer = "save" | "discard" | "replace" | "cancel";
+export type QuestionAnswer = "save" | "discard" | "replace" | "create" | "cancel";
 
 /** One question at a time, asked as a promise that the dialog settles. */
 export function useQuestion() {

@@ -41,7 +41,6 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   const doc = useDocument({
     text: startText,
     loadPath: start.loadPath,
-    savePath: start.savePath,
     inputFileName: start.inputFileName,
   });
   const folder = useFolderAndForm(
@@ -59,6 +58,8 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   const [wizardStep, setWizardStep] = useState(0);
   const [answers, setAnswers] = useState<WizardAnswers>(() => loadAnswers(store));
   const [searchText, setSearchText] = useState("");
+  // Counts the requests to put the focus in the field search (Ctrl+F).
+  const [searchFocus, setSearchFocus] = useState(0);
   const { question, ask, answer } = useQuestion();
   const files = useDocumentFiles({
     doc,
@@ -132,22 +133,46 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     void onStart();
   }, []);
 
+  // Ctrl+F: the Fields view is shown in the same render, so its search box is there to focus.
+  useEffect(() => {
+    if (searchFocus === 0) return;
+    const search = document.querySelector<HTMLInputElement>(".fields-view input[type=search]");
+    search?.focus();
+    search?.select();
+  }, [searchFocus]);
+
+  /** Ctrl+O and the Load path's Browse: a file chosen in the chooser is loaded at once. */
+  function openChosenFile(): void {
+    void files.browseLoadPath().then((chosen) => {
+      if (chosen !== null) void files.loadFile(chosen);
+    });
+  }
+
   const onCloseRequest = useEffectEvent(async () => {
     if (await files.settleUnsaved()) await closeWindow().catch(() => undefined);
   });
   const onShortcut = useEffectEvent((event: KeyboardEvent) => {
-    if (!event.ctrlKey || event.altKey || event.shiftKey || event.metaKey) return;
+    if (!event.ctrlKey || event.altKey || event.metaKey) return;
     const key = event.key.toLowerCase();
+    if (key === "z" || key === "y") {
+      // The document's own undo, for field and raw edits alike; a text box's own would undo only
+      // its part and leave the document's steps behind.
+      if (question !== null) return;
+      event.preventDefault();
+      doc.stepHistory(key === "y" || event.shiftKey ? "redo" : "undo");
+      return;
+    }
+    if (event.shiftKey) return;
     if (key === "s") {
       event.preventDefault();
       if (!status.busy) void files.saveFile();
     } else if (key === "o") {
       event.preventDefault();
-      if (!status.busy) {
-        void files.browseLoadPath().then((chosen) => {
-          if (chosen !== null) void files.loadFile(chosen);
-        });
-      }
+      if (!status.busy) openChosenFile();
+    } else if (key === "f") {
+      event.preventDefault();
+      setActiveTab("fields");
+      setSearchFocus((count) => count + 1);
     }
   });
   useEffect(() => {
@@ -173,7 +198,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     form: folder.form,
     selectForm: files.selectForm,
     templateText: doc.templateText,
-    setTemplateText: doc.setTemplateText,
+    setTemplateText: doc.editText,
     schema: folder.schema,
     editText: doc.editText,
     documentPath: doc.documentPath,
@@ -186,6 +211,10 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     changeAnswer,
     searchText,
     setSearchText,
+    undo: () => void doc.stepHistory("undo"),
+    redo: () => void doc.stepHistory("redo"),
+    canUndo: doc.canUndo,
+    canRedo: doc.canRedo,
     inputFileName: doc.inputFileName,
     setInputFileName: doc.setInputFileName,
     loadPath: doc.loadPath,
@@ -202,13 +231,16 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     keptResults: computing.keptResults,
     federalResults: computing.federalResults,
     availability: folder.availability,
+    home: folder.home,
+    showError: status.setError,
+    showNotice: status.setNotice,
     question,
     answerQuestion: answer,
     loadBlankTemplate: () => void files.loadBlankTemplate(folder.form),
     loadFile: () => void files.loadFile(doc.loadPath),
     saveFile: () => void files.saveFile(),
     computeTax,
-    browseLoadPath: () => void files.browseLoadPath(),
+    browseLoadPath: openChosenFile,
     browseSavePath: () => void files.browseSavePath(),
   };
 }

@@ -48,3 +48,8 @@ export function fileSavedNotice(path: string): string {
 export function resultsNotKeptWarning(failure: string): string {
   return `The results could not be kept beside the return: ${failure}`;
 }
+
+/** Notice after the OpenTaxSolver folder changed while a return is open: the return stays. */
+export function folderChangedNotice(folder: string): string {
+  return `Forms and solvers now come from ${folder}. The open return is kept as it is.`;
+}

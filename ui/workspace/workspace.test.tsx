@@ -378,6 +378,9 @@ describe("load and save", () => {
   it("clears an earlier error as soon as the next action starts", async () => {
     const { bridge, user } = await renderWorkspace();
     bridge.answer("file_exists", { exists: false, modified: null });
+    // The file is not there yet, but its folder is: the failure is the folder's to report.
+    bridge.hold("file_exists").resolve({ exists: false, modified: null });
+    bridge.hold("file_exists").resolve({ exists: true, modified: 1765000000000 });
     bridge.fail("write_text_file", "Could not write file /ro/x: Read-only file system");
     await user.type(box("Save path"), "/ro/x");
     await user.click(button("Save file"));

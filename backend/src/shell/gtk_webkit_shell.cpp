@@ -1,6 +1,8 @@
 // The shell on Linux: a GTK 3 window holding a WebKitGTK view.
+#include "platform/error_text.hpp"
 #include "shell/shell.hpp"
 
+#include <cerrno>
 #include <cstdint>
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
@@ -219,23 +221,8 @@ WebKitWebView* create_view(bool automation) {
   return view;
 }
 
-std::optional<std::string> show_chooser(ChooserMode mode, const std::string& suggested) {
-#ifdef QUILLIX_AUTOMATION
-  // Test builds answer from a script file, since a driver cannot reach the desktop's dialog.
-  if (const char* script = g_getenv("QUILLIX_CHOOSER_SCRIPT"); script != nullptr && *script != 0) {
-    return scripted_choice(script, mode, suggested);
-  }
-#endif
-  const bool open = mode == ChooserMode::open;
-  // The native chooser goes through the desktop portal where one runs.
-  GtkFileChooserNative* native = gtk_file_chooser_native_new(
-      open ? "Open a return" : "Save the return", GTK_WINDOW(running.window),
-      open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE, open ? "_Open" : "_Save",
-      "_Cancel");
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
-  // The page asks before it replaces a file, for chosen and typed paths alike.
-  gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
+// Returns are text files, but any file may be one.
+void add_text_filters(GtkFileChooser* chooser) {
   GtkFileFilter* text_files = gtk_file_filter_new();
   gtk_file_filter_set_name(text_files, "Text files");
   gtk_file_filter_add_mime_type(text_files, "text/plain");
@@ -245,6 +232,32 @@ std::optional<std::string> show_chooser(ChooserMode mode, const std::string& sug
   gtk_file_filter_set_name(all_files, "All files");
   gtk_file_filter_add_pattern(all_files, "*");
   gtk_file_chooser_add_filter(chooser, all_files);
+}
+
+std::optional<std::string> show_chooser(ChooserMode mode, const std::string& suggested) {
+#ifdef QUILLIX_AUTOMATION
+  // Test builds answer from a script file, since a driver cannot reach the desktop's dialog.
+  if (const char* script = g_getenv("QUILLIX_CHOOSER_SCRIPT"); script != nullptr && *script != 0) {
+    return scripted_choice(script, mode, suggested);
+  }
+#endif
+  const bool open = mode == ChooserMode::open;
+  const bool pick_folder = mode == ChooserMode::folder;
+  // The native chooser goes through the desktop portal where one runs.
+  GtkFileChooserNative* native = gtk_file_chooser_native_new(
+      pick_folder ? "Choose the OpenTaxSolver folder"
+                  : (open ? "Open a return" : "Save the return"),
+      GTK_WINDOW(running.window),
+      pick_folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
+                  : (open ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SAVE),
+      pick_folder ? "_Choose" : (open ? "_Open" : "_Save"), "_Cancel");
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
+  // The page asks before it replaces a file, for chosen and typed paths alike.
+  gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
+  if (!pick_folder) {
+    add_text_filters(chooser);
+  }
   if (suggested.empty()) {
     // Where a return is most likely kept, rather than the chooser's list of recent files.
     gtk_file_chooser_set_current_folder(chooser, g_get_home_dir());
@@ -254,7 +267,7 @@ std::optional<std::string> show_chooser(ChooserMode mode, const std::string& sug
     const GString folder(g_path_get_dirname(suggested.c_str()));
     const GString name(g_path_get_basename(suggested.c_str()));
     gtk_file_chooser_set_current_folder(chooser, folder.get());
-    if (!open) {
+    if (mode == ChooserMode::save) {
       gtk_file_chooser_set_current_name(chooser, name.get());
     }
   }
@@ -308,6 +321,15 @@ void set_window_actions() {
       return std::nullopt;
     }
     return std::int64_t{info.st_mtim.tv_sec} * 1000 + info.st_mtim.tv_nsec / 1000000;
+  };
+  running.actions.create_folder = [](const std::string& path) -> std::optional<std::string> {
+    if (path.find('\0') != std::string::npos) {
+      return "the path contains a NUL character";
+    }
+    if (g_mkdir_with_parents(path.c_str(), 0777) != 0) {
+      return quillix::system_error_text(errno);
+    }
+    return std::nullopt;
   };
   const char* home = g_get_home_dir();
   running.start.home = home != nullptr ? home : "";

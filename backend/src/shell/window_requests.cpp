@@ -43,6 +43,46 @@ nlohmann::json optional_text(const std::optional<std::string>& text) {
   return text ? nlohmann::json(*text) : nlohmann::json(nullptr);
 }
 
+std::optional<ChooserMode> mode_named(std::string_view name) {
+  if (name == "open") {
+    return ChooserMode::open;
+  }
+  if (name == "save") {
+    return ChooserMode::save;
+  }
+  if (name == "folder") {
+    return ChooserMode::folder;
+  }
+  return std::nullopt;
+}
+
+std::string_view mode_name(ChooserMode mode) {
+  switch (mode) {
+  case ChooserMode::open:
+    return "open";
+  case ChooserMode::save:
+    return "save";
+  case ChooserMode::folder:
+    break;
+  }
+  return "folder";
+}
+
+void create_folder(const nlohmann::json& args, const WindowActions& actions,
+                   const Responder& respond) {
+  const auto* path = take_text("create_folder", args, "path", respond);
+  if (path == nullptr) {
+    return;
+  }
+  const auto& text = path->get_ref<const std::string&>();
+  if (const auto failure = actions.create_folder(text)) {
+    respond(false, nlohmann::json("Could not create folder " + text + ": " + *failure)
+                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return;
+  }
+  answer(nlohmann::json::object(), respond);
+}
+
 void choose_file(const nlohmann::json& args, const WindowActions& actions,
                  const Responder& respond) {
   const auto* mode = take_text("choose_file", args, "mode", respond);
@@ -54,12 +94,12 @@ void choose_file(const nlohmann::json& args, const WindowActions& actions,
     return;
   }
   const auto& name = mode->get_ref<const std::string&>();
-  if (name != "open" && name != "save") {
-    refuse_argument("choose_file", "mode", "expected \"open\" or \"save\"", respond);
+  const auto chooser = mode_named(name);
+  if (!chooser) {
+    refuse_argument("choose_file", "mode", "expected \"open\", \"save\" or \"folder\"", respond);
     return;
   }
-  const auto chosen = actions.choose_file(name == "open" ? ChooserMode::open : ChooserMode::save,
-                                          suggested->get<std::string>());
+  const auto chosen = actions.choose_file(*chooser, suggested->get<std::string>());
   answer({{"path", optional_text(chosen)}}, respond);
 }
 
@@ -106,6 +146,8 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
       info["modified"] = modified ? nlohmann::ordered_json(*modified) : nullptr;
       respond(true, info.dump());
     }
+  } else if (command == "create_folder") {
+    create_folder(args, actions, respond);
   } else {
     return false;
   }
@@ -115,7 +157,7 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
 std::optional<std::string> scripted_choice(const std::string& script_path, ChooserMode mode,
                                            const std::string& suggested) {
   std::ofstream asked(script_path + ".asked", std::ios::app);
-  asked << (mode == ChooserMode::open ? "open " : "save ") << suggested << '\n';
+  asked << mode_name(mode) << ' ' << suggested << '\n';
   std::ifstream script(script_path);
   std::string line;
   if (!std::getline(script, line) || line.empty()) {

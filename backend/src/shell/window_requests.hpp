@@ -11,7 +11,7 @@
 
 namespace quillix::shell {
 
-enum class ChooserMode { open, save };
+enum class ChooserMode { open, save, folder };
 
 // What the window does for the page's own requests, beside the commands; the toolkit side
 // fills these in, and tests give fakes.
@@ -27,6 +27,8 @@ struct WindowActions {
   // When what stands at `path` (following links) was last modified, in milliseconds since the
   // epoch; nothing when nothing stands there.
   std::function<std::optional<std::int64_t>(const std::string& path)> modified;
+  // Makes the folder at `path` with its missing parents; the system error text when it cannot.
+  std::function<std::optional<std::string>(const std::string& path)> create_folder;
 };
 
 // What the page learns about its start: the user's home folder for "~/", and the file the
@@ -39,14 +41,16 @@ struct StartInfo {
 };
 
 // Serves the requests the window answers itself: "window_start", "choose_file",
-// "show_document", "close_window" and "file_exists" (whether a file exists, and since when).
+// "show_document", "close_window", "file_exists" (whether a file exists, and since when) and
+// "create_folder" (a folder to save into, made with its missing parents).
 // Returns false, without answering, for any other name.
 bool answer_window_request(std::string_view command, const nlohmann::json& args,
                            const StartInfo& start, const WindowActions& actions,
                            const Responder& respond);
 
 // A chooser for test builds: answers with the first line of the file at `script_path` (an empty
-// line cancels) and appends "<mode> <suggested>" to `script_path` + ".asked".
+// line cancels) and appends "<mode> <suggested>" to `script_path` + ".asked" ("open", "save" or
+// "folder").
 std::optional<std::string> scripted_choice(const std::string& script_path, ChooserMode mode,
                                            const std::string& suggested);
 

@@ -25,7 +25,10 @@ struct FakeWindow {
   WindowActions actions() {
     return {
         [this](ChooserMode mode, const std::string& suggested) {
-          done.push_back(std::string(mode == ChooserMode::open ? "open " : "save ") + suggested);
+          const char* name = mode == ChooserMode::open   ? "open "
+                             : mode == ChooserMode::save ? "save "
+                                                         : "folder ";
+          done.push_back(name + suggested);
           return choice;
         },
         [this](const std::string& title, bool unsaved) {
@@ -35,6 +38,13 @@ struct FakeWindow {
         [](const std::string& path) -> std::optional<std::int64_t> {
           if (path == "/there") {
             return 1765000000123;
+          }
+          return std::nullopt;
+        },
+        [this](const std::string& path) -> std::optional<std::string> {
+          done.push_back("create " + path);
+          if (path == "/locked/taxes") {
+            return "Permission denied (os error 13)";
           }
           return std::nullopt;
         },
@@ -76,7 +86,27 @@ TEST(window_requests, answers_the_chosen_path_or_null_when_cancelled) {
   window.choice.reset();
   EXPECT_EQ(ask(window, "choose_file", R"({"mode":"open","path":""})").answer,
             (BridgeAnswer{true, R"({"path":null})"}));
-  EXPECT_EQ(window.done, (std::vector<std::string>{"save /home/ann/r.txt", "open "}));
+  window.choice = "/opt/ots";
+  EXPECT_EQ(ask(window, "choose_file", R"({"mode":"folder","path":"/opt"})").answer,
+            (BridgeAnswer{true, R"({"path":"/opt/ots"})"}));
+  EXPECT_EQ(window.done,
+            (std::vector<std::string>{"save /home/ann/r.txt", "open ", "folder /opt"}));
+}
+
+TEST(window_requests, creates_a_folder_or_says_why_it_could_not) {
+  FakeWindow window;
+  EXPECT_EQ(ask(window, "create_folder", R"({"path":"/home/ann/taxes"})").answer,
+            (BridgeAnswer{true, "{}"}));
+  EXPECT_EQ(ask(window, "create_folder", R"({"path":"/locked/taxes"})").answer,
+            (BridgeAnswer{false, nlohmann::json("Could not create folder /locked/taxes: "
+                                                "Permission denied (os error 13)")
+                                     .dump()}));
+  EXPECT_EQ(ask(window, "create_folder", "{}").answer,
+            (BridgeAnswer{false, nlohmann::json("invalid args `path` for command "
+                                                "`create_folder`: missing required key path")
+                                     .dump()}));
+  EXPECT_EQ(window.done,
+            (std::vector<std::string>{"create /home/ann/taxes", "create /locked/taxes"}));
 }
 
 TEST(window_requests, shows_the_document_and_closes_and_tells_whether_a_file_exists) {
@@ -96,7 +126,7 @@ TEST(window_requests, refuses_bad_arguments_with_the_key_and_the_problem) {
       {R"({"path":""})",
        "invalid args `mode` for command `choose_file`: missing required key mode"},
       {R"({"mode":"pick","path":""})",
-       R"(invalid args `mode` for command `choose_file`: expected "open" or "save")"},
+       R"(invalid args `mode` for command `choose_file`: expected "open", "save" or "folder")"},
       {R"({"mode":"open","path":3})",
        "invalid args `path` for command `choose_file`: expected a string"},
   };
@@ -129,10 +159,11 @@ TEST(window_requests, a_scripted_chooser_answers_its_first_line_and_records_the_
   EXPECT_EQ(scripted_choice(script, ChooserMode::open, "/home/ann"), "/home/ann/chosen.txt");
   std::ofstream(script) << "\n";
   EXPECT_EQ(scripted_choice(script, ChooserMode::save, ""), std::nullopt);
+  EXPECT_EQ(scripted_choice(script, ChooserMode::folder, "/opt"), std::nullopt);
   std::ifstream asked(script + ".asked");
   std::stringstream lines;
   lines << asked.rdbuf();
-  EXPECT_EQ(lines.str(), "open /home/ann\nsave \n");
+  EXPECT_EQ(lines.str(), "open /home/ann\nsave \nfolder /opt\n");
   std::filesystem::remove_all(dir);
 }
 
