@@ -80,13 +80,14 @@ describe("results kept beside the return", () => {
     const { bridge, store, user } = session;
     bridge.answer("read_text_file", { content: FEDERAL });
     bridge.answer("run_solver", run());
-    bridge.answer("write_text_file", { path: "/home/ann/fed_out.txt" });
+    bridge.answer("keep_results", { path: "/home/ann/fed_out.txt" });
     await loadReturn(session, "/home/ann/fed.txt");
     await user.click(button("Compute tax"));
     await screen.findByText("Also kept beside the return as /home/ann/fed_out.txt");
-    expect(sent(bridge, "write_text_file")).toEqual([
-      { path: "/home/ann/fed_out.txt", content: "L24 = 114.18\t\tTotal Tax\n" },
+    expect(sent(bridge, "keep_results")).toEqual([
+      { returnPath: "/home/ann/fed.txt", content: "L24 = 114.18\t\tTotal Tax\n" },
     ]);
+    expect(sent(bridge, "write_text_file")).toEqual([]);
     await waitFor(() =>
       expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBe('"/home/ann/fed_out.txt"'),
     );
@@ -107,15 +108,15 @@ describe("results kept beside the return", () => {
     const { bridge, store, user } = session;
     bridge.answer("read_text_file", { content: FEDERAL });
     bridge.answer("run_solver", run());
-    const keeping = bridge.hold("write_text_file");
+    const keeping = bridge.hold("keep_results");
     await loadReturn(session, "/ro/fed.txt");
     await user.click(button("Compute tax"));
     await waitFor(() => expect(banner()).toMatch(/^Solver completed/));
     expect(screen.getByRole("region", { name: "Results text" })).toHaveTextContent("L24 = 114.18");
 
-    act(() => keeping.reject("Could not write file /ro/fed_out.txt: Read-only file system"));
+    act(() => keeping.reject("Results were not kept: /ro/fed_out.txt is a symbolic link."));
     expect(await screen.findByRole("alert")).toHaveTextContent(
-      "The results could not be kept beside the return: Could not write file /ro/fed_out.txt: Read-only file system",
+      "The results could not be kept beside the return: Results were not kept: /ro/fed_out.txt is a symbolic link.",
     );
     expect(screen.queryByText(/^Also kept beside the return/)).toBeNull();
     // The solver's own results file is offered to state returns instead; it is stored by an
@@ -136,7 +137,7 @@ describe("results kept beside the return", () => {
     await session.user.click(button("Compute tax"));
     await waitFor(() => expect(sent(session.bridge, "run_solver")).toHaveLength(1));
     await waitFor(() => expect(banner()).not.toBe(""));
-    expect(sent(session.bridge, "write_text_file")).toEqual([]);
+    expect(sent(session.bridge, "keep_results")).toEqual([]);
     expect(session.store.snapshot()[FEDERAL_RESULTS_KEY]).toBeUndefined();
   });
 
@@ -150,7 +151,7 @@ describe("results kept beside the return", () => {
     });
     session.bridge.answer("file_exists", { exists: false, modified: null });
     session.bridge.answer("run_solver", run({ output_text: "L1 = 5\n" }));
-    session.bridge.answer("write_text_file", { path: "/home/ann/or_out.txt" });
+    session.bridge.answer("keep_results", { path: "/home/ann/or_out.txt" });
     await loadReturn(session, "/home/ann/or.txt");
     await session.user.click(button("Compute tax"));
     expect(await screen.findByRole("alert")).toHaveTextContent(

@@ -1,12 +1,17 @@
 import { useCallback, useEffect, useState } from "react";
 import { flushSync } from "react-dom";
 
-import { failureText, fileStatus, runSolver, writeTextFile, type SolverRunResult } from "../bridge";
+import {
+  failureText,
+  fileStatus,
+  keepResults as keepResultsBeside,
+  runSolver,
+  type SolverRunResult,
+} from "../bridge";
 import type { FormDefinition } from "../catalog";
 import { isStandInRun, outcomeBanner } from "../results/outcome-banner";
 import type { FormSchema } from "../template";
 import { loadFederalResults, saveFederalResults, type KeyValueStore } from "../storage";
-import { resultsPathFor } from "./document";
 import { federalResultsWarning, returnNamesFolder } from "./federal-check";
 import type { Status } from "./use-status";
 import { resultsNotKeptWarning } from "./workspace-text";
@@ -24,14 +29,14 @@ export interface ComputeRequest {
   shippedFolder: string;
 }
 
-/** Keeps a run's results beside the document's file, as the release's tools do; gives where,
- * or why they could not be kept. */
+/** Keeps a run's results beside the document's file, as the release's tools do, never through
+ * a link or over the return; gives where, or why they could not be kept. */
 async function keepResults(
   result: SolverRunResult,
   documentFile: string,
 ): Promise<{ kept: string } | { failure: string }> {
   try {
-    const kept = await writeTextFile(resultsPathFor(documentFile), result.output_text ?? "");
+    const kept = await keepResultsBeside(documentFile, result.output_text ?? "");
     return { kept: kept.path };
   } catch (failure) {
     return { failure: resultsNotKeptWarning(failureText(failure)) };
