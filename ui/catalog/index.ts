@@ -3,3 +3,4 @@ export { FORM_CATALOG, findForm, formsInCategory } from "./form-catalog";
 export { formForTitle } from "./form-for-title";
 export type { FindFormFiles, FormAvailability, FormFilesOutcome } from "./form-availability";
 export { catalogAvailability, formAvailability } from "./form-availability";
+export { isBundledFolder, otsFolderProblem } from "./ots-folder";

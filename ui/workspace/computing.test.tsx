@@ -166,6 +166,9 @@ describe("the forms a folder holds", () => {
       prepare(bridge) {
         bridge.answer("read_template", { content: FEDERAL });
         bridge.answer("find_form_files", { ...FORM_FILES_FOUND, template_found: false });
+        // The folder has the first form it is asked about (US 1040); a folder with none is
+        // said in one line instead.
+        bridge.hold("find_form_files").resolve(FORM_FILES_FOUND);
       },
     });
     await screen.findByText("Loaded US 1040 template.");

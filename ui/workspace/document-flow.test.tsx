@@ -176,21 +176,40 @@ describe("the open document", () => {
 });
 
 describe("choosers and keys", () => {
-  it("fills the path boxes from the desktop's chooser", async () => {
+  it("loads the file chosen by Load path's Browse, and saves where Save path's Browse chose", async () => {
     const { bridge, user } = await renderWorkspace();
     bridge.answer("choose_file", { path: "/home/ann/chosen.txt" });
+    bridge.answer("read_text_file", { content: "L1 5 ;\n" });
     await user.click(button("Browse for a file to load"));
-    await waitFor(() => expect(box("Load path").value).toBe("/home/ann/chosen.txt"));
+    await screen.findByText("Loaded /home/ann/chosen.txt.");
+    expect(box("Load path").value).toBe("/home/ann/chosen.txt");
+    expect(sent(bridge, "read_text_file")).toEqual([{ path: "/home/ann/chosen.txt" }]);
+
+    bridge.answer("choose_file", { path: "/home/ann/copy.txt" });
+    bridge.answer("file_exists", { exists: false, modified: null });
+    bridge.answer("write_text_file", { path: "/home/ann/copy.txt" });
     await user.click(button("Browse for a place to save"));
-    await waitFor(() => expect(box("Save path").value).toBe("/home/ann/chosen.txt"));
+    await screen.findByText("Saved /home/ann/copy.txt.");
+    expect(box("Save path").value).toBe("/home/ann/copy.txt");
+    expect(sent(bridge, "write_text_file")).toEqual([
+      { path: "/home/ann/copy.txt", content: "L1 5 ;\n" },
+    ]);
     expect(sent(bridge, "choose_file")).toEqual([
       { mode: "open", path: "" },
-      { mode: "save", path: "" },
+      { mode: "save", path: "/home/ann/chosen.txt" },
     ]);
+  });
+
+  it("does nothing when the chooser is cancelled", async () => {
+    const { bridge, user } = await renderWorkspace();
     bridge.answer("choose_file", { path: null });
     await user.click(button("Browse for a file to load"));
-    await waitFor(() => expect(sent(bridge, "choose_file")).toHaveLength(3));
-    expect(box("Load path").value).toBe("/home/ann/chosen.txt");
+    await user.click(button("Browse for a place to save"));
+    await waitFor(() => expect(sent(bridge, "choose_file")).toHaveLength(2));
+    expect(box("Load path").value).toBe("");
+    expect(sent(bridge, "read_text_file")).toEqual([]);
+    expect(sent(bridge, "write_text_file")).toEqual([]);
+    expect(banner()).toBe("Loaded US 1040 template.");
   });
 
   it("saves with Ctrl+S, through the chooser when there is no save path", async () => {

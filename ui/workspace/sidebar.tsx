@@ -12,6 +12,7 @@ import {
 import { useId, useState, type ReactNode } from "react";
 
 import { FORM_CATALOG, formsInCategory, type FormCategory, type FormDefinition } from "../catalog";
+import type { FolderChoice } from "./use-folder-choice";
 import type { WorkspaceModel } from "./use-workspace";
 
 const CATEGORIES: readonly FormCategory[] = ["Federal", "State"];
@@ -78,6 +79,13 @@ interface ActionButtonProps {
   disabled: boolean;
   onClick(): void;
   primary?: boolean;
+  /** The key that does the same, as the tooltip names it ("Ctrl+S"). */
+  shortcut?: string;
+}
+
+/** The shortcut in the form assistive technology reads ("Control+S"). */
+function keyShortcut(shortcut: string | undefined): string | undefined {
+  return shortcut?.replace("Ctrl+", "Control+");
 }
 
 /** One of the sidebar's four action buttons, its icon before its text. */
@@ -87,12 +95,15 @@ function ActionButton({
   disabled,
   onClick,
   primary = false,
+  shortcut,
 }: ActionButtonProps) {
   return (
     <button
       type="button"
       className={`button ${primary ? "button--primary" : "button--secondary"}`}
       disabled={disabled}
+      title={shortcut === undefined ? undefined : `${label} (${shortcut})`}
+      aria-keyshortcuts={keyShortcut(shortcut)}
       onClick={onClick}
     >
       <Icon size={17} strokeWidth={2} aria-hidden="true" />
@@ -106,29 +117,44 @@ interface PathBoxProps {
   value: string;
   onChange(value: string): void;
   browseLabel: string;
+  browseTip: string;
+  shortcut?: string;
   busy: boolean;
   onBrowse(): void;
 }
 
-/** A path box with the Browse button that fills it from the desktop's chooser. */
-function PathBox({ label, value, onChange, browseLabel, busy, onBrowse }: PathBoxProps) {
+/** A path box with the Browse button that chooses a file and acts on it. */
+function PathBox(props: PathBoxProps) {
+  const { label, value, onChange, browseLabel, browseTip, shortcut, busy, onBrowse } = props;
   return (
     <TextBox
       label={label}
       value={value}
       onChange={onChange}
-      beside={<BrowseButton label={browseLabel} disabled={busy} onClick={onBrowse} />}
+      beside={
+        <BrowseButton
+          label={browseLabel}
+          tip={browseTip}
+          shortcut={shortcut}
+          disabled={busy}
+          onClick={onBrowse}
+        />
+      }
     />
   );
 }
 
-/** A button that opens the desktop's file chooser for the path box beside it. */
+/** A button that opens the desktop's chooser for the box beside it. */
 function BrowseButton({
   label,
+  tip,
+  shortcut,
   disabled,
   onClick,
 }: {
   label: string;
+  tip: string;
+  shortcut?: string;
   disabled: boolean;
   onClick(): void;
 }) {
@@ -137,7 +163,8 @@ function BrowseButton({
       type="button"
       className="button button--secondary browse-button"
       aria-label={label}
-      title={label}
+      title={shortcut === undefined ? tip : `${tip} (${shortcut})`}
+      aria-keyshortcuts={keyShortcut(shortcut)}
       disabled={disabled}
       onClick={onClick}
     >
@@ -147,13 +174,26 @@ function BrowseButton({
   );
 }
 
-/** The folder box: a new folder counts once it is typed, on Enter or when the box is left. */
-function FolderBox({ model }: { model: WorkspaceModel }) {
+/**
+ * The folder box: a new folder counts once it is typed, on Enter or when the box is left, or
+ * chosen with Browse. A folder that will not serve stays in the box, with the banner saying why.
+ */
+function FolderBox({ model, choice }: { model: WorkspaceModel; choice: FolderChoice }) {
   const [draft, setDraft] = useState<string | null>(null);
   const commit = () => {
-    if (draft !== null) model.changeFolder(draft);
-    setDraft(null);
+    if (draft === null) return;
+    if (draft === model.otsRoot) {
+      setDraft(null);
+      return;
+    }
+    void choice.takeFolder(draft).then((taken) => {
+      if (taken) setDraft(null);
+    });
   };
+  const browse = () =>
+    void choice.browseFolder().then((taken) => {
+      if (taken) setDraft(null);
+    });
   return (
     <TextBox
       label="OpenTaxSolver folder"
@@ -161,6 +201,14 @@ function FolderBox({ model }: { model: WorkspaceModel }) {
       onChange={setDraft}
       onBlur={commit}
       onEnter={commit}
+      beside={
+        <BrowseButton
+          label="Browse for the OpenTaxSolver folder"
+          tip="Choose the OpenTaxSolver folder"
+          disabled={model.busy}
+          onClick={browse}
+        />
+      }
       note="Use __bundled__ for the bundled OpenTaxSolver copy."
       after={
         <a
@@ -185,6 +233,10 @@ function FormList({ model }: { model: WorkspaceModel }) {
     return found !== undefined && !found.available && form.id !== model.form.id ? found : null;
   };
   const unavailable = FORM_CATALOG.filter((form) => missing(form) !== null);
+  // A folder with none of the forms is the wrong folder, which one line says better than a list.
+  const none =
+    model.availability !== null &&
+    FORM_CATALOG.every((form) => model.availability?.get(form.id)?.available === false);
   return (
     <div className="field-stack">
       <label htmlFor={id}>Form</label>
@@ -214,7 +266,9 @@ function FormList({ model }: { model: WorkspaceModel }) {
       </select>
       {unavailable.length > 0 && (
         <p id={`${id}-note`} className="field-stack__note">
-          Not in this OpenTaxSolver folder: {unavailable.map((form) => form.title).join(", ")}.
+          {none
+            ? "This folder holds none of the forms: choose the OpenTaxSolver folder above."
+            : `Not in this OpenTaxSolver folder: ${unavailable.map((form) => form.title).join(", ")}.`}
         </p>
       )}
     </div>
@@ -222,7 +276,7 @@ function FormList({ model }: { model: WorkspaceModel }) {
 }
 
 /** Settings, file actions and the solver action. */
-export function Sidebar({ model }: { model: WorkspaceModel }) {
+export function Sidebar({ model, choice }: { model: WorkspaceModel; choice: FolderChoice }) {
   const { busy } = model;
   return (
     <aside className="sidebar">
@@ -234,7 +288,7 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         </div>
       </div>
 
-      <FolderBox model={model} />
+      <FolderBox model={model} choice={choice} />
 
       <FormList model={model} />
 
@@ -252,6 +306,8 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         value={model.loadPath}
         onChange={model.setLoadPath}
         browseLabel="Browse for a file to load"
+        browseTip="Choose a file and load it"
+        shortcut="Ctrl+O"
         busy={busy}
         onBrowse={model.browseLoadPath}
       />
@@ -267,6 +323,7 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         value={model.savePath}
         onChange={model.setSavePath}
         browseLabel="Browse for a place to save"
+        browseTip="Choose a place and save there"
         busy={busy}
         onBrowse={model.browseSavePath}
       />
@@ -275,6 +332,7 @@ export function Sidebar({ model }: { model: WorkspaceModel }) {
         label="Save file"
         disabled={busy || model.savePath.length === 0}
         onClick={model.saveFile}
+        shortcut="Ctrl+S"
       />
 
       <hr className="divider" />

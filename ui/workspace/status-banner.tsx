@@ -1,29 +1,48 @@
-import { AlertCircle, AlertTriangle } from "lucide-react";
+import { AlertCircle, AlertTriangle, FileCheck } from "lucide-react";
+
+/** A way out that the banner offers beside its message: a button and what it would use. */
+export interface BannerAction {
+  label: string;
+  detail: string;
+  onClick(): void;
+}
+
+function ActionButton({ action }: { action: BannerAction }) {
+  return (
+    <span className="status-banner__action">
+      <button type="button" className="text-button" onClick={action.onClick}>
+        <FileCheck aria-hidden="true" size={16} />
+        {action.label}
+      </button>
+      <span className="status-banner__detail">{action.detail}</span>
+    </span>
+  );
+}
 
 /** One line above the view: an error hides a warning, which hides a notice; nothing when all are
- * empty. */
+ * empty. An action, when given, stands beside an error or a warning. */
 export function StatusBanner({
   error,
   warning,
   notice,
+  action = null,
 }: {
   error: string;
   warning: string;
   notice: string;
+  action?: BannerAction | null;
 }) {
-  if (error !== "") {
+  if (error !== "" || warning !== "") {
+    const isError = error !== "";
+    const Icon = isError ? AlertCircle : AlertTriangle;
     return (
-      <div className="status-banner status-banner--error" role="alert">
-        <AlertCircle size={18} strokeWidth={2} aria-hidden="true" />
-        <span>{error}</span>
-      </div>
-    );
-  }
-  if (warning !== "") {
-    return (
-      <div className="status-banner status-banner--warning" role="alert">
-        <AlertTriangle size={18} strokeWidth={2} aria-hidden="true" />
-        <span>{warning}</span>
+      <div
+        className={`status-banner ${isError ? "status-banner--error" : "status-banner--warning"}`}
+        role="alert"
+      >
+        <Icon size={18} strokeWidth={2} aria-hidden="true" />
+        <span className="status-banner__text">{isError ? error : warning}</span>
+        {action !== null && <ActionButton action={action} />}
       </div>
     );
   }

@@ -35,6 +35,8 @@ export function WorkspaceHeader({ eyebrow, heading, activeTab, onTab }: Workspac
               className={active ? "is-active" : undefined}
               aria-selected={active}
               aria-controls={TAB_PANEL_ID}
+              title={tab.id === "fields" ? "Fields (Ctrl+F searches the fields)" : undefined}
+              aria-keyshortcuts={tab.id === "fields" ? "Control+F" : undefined}
               onClick={() => onTab(tab.id)}
             >
               {tab.label}

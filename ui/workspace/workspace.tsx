@@ -1,13 +1,19 @@
-import type { KeyValueStore } from "../storage";
+import { useMemo, useState } from "react";
+
+import { isBundledFolder } from "../catalog";
+import { PREFERENCES_KEY, type KeyValueStore } from "../storage";
 import { ResultsView } from "../results/results-view";
 import { WizardView } from "../wizard-view/wizard-view";
 import type { EarlyStart } from "./early-start";
+import { acceptFederalOffer, federalOffer, federalOfferTakenNotice } from "./federal-offer";
 import { FieldsView } from "./fields-view";
+import { FirstSteps } from "./first-steps";
 import { KeptView } from "./kept-view";
 import { QuestionDialog } from "./question-dialog";
 import { RawView } from "./raw-view";
 import { Sidebar } from "./sidebar";
-import { StatusBanner } from "./status-banner";
+import { StatusBanner, type BannerAction } from "./status-banner";
+import { useFolderChoice } from "./use-folder-choice";
 import { useWorkspace, type WorkspaceModel } from "./use-workspace";
 import { TAB_PANEL_ID, WorkspaceHeader, tabButtonId } from "./workspace-header";
 import { headerText } from "./workspace-text";
@@ -61,12 +67,34 @@ export function Workspace({
   store: KeyValueStore;
   early?: EarlyStart | null;
 }) {
+  // Nothing stored yet: the first start, which shows what to do first. Read before the workspace's
+  // first write of its settings.
+  const [firstStart] = useState(() => store.read(PREFERENCES_KEY) === null);
   const model = useWorkspace(store, early);
+  const [stepsShown, setStepsShown] = useState(firstStart);
+  const choice = useFolderChoice(model);
   const { eyebrow, heading } = headerText(model.activeTab, model.form);
+  const { error, templateText, schema, lastResult, federalResults } = model;
+  const offer = useMemo(
+    () => (error === "" ? null : federalOffer(templateText, schema, lastResult, federalResults)),
+    [error, templateText, schema, lastResult, federalResults],
+  );
+  const action: BannerAction | null =
+    offer === null
+      ? null
+      : {
+          label: "Use the federal results",
+          detail: offer.path,
+          onClick: () => {
+            model.editText((text) => acceptFederalOffer(text, offer));
+            model.showError("");
+            model.showNotice(federalOfferTakenNotice(offer));
+          },
+        };
   return (
     <>
       <div className="app-shell" inert={model.question !== null}>
-        <Sidebar model={model} />
+        <Sidebar model={model} choice={choice} />
         <main className="workspace">
           <WorkspaceHeader
             eyebrow={eyebrow}
@@ -74,7 +102,20 @@ export function Workspace({
             activeTab={model.activeTab}
             onTab={model.setActiveTab}
           />
-          <StatusBanner error={model.error} warning={model.warning} notice={model.notice} />
+          <StatusBanner
+            error={model.error}
+            warning={model.warning}
+            notice={model.notice}
+            action={action}
+          />
+          <FirstSteps
+            standIn={isBundledFolder(model.otsRoot)}
+            showSteps={stepsShown}
+            busy={model.busy}
+            onChooseFolder={() => void choice.browseFolder()}
+            onOpenFields={() => model.setActiveTab("fields")}
+            onHideSteps={() => setStepsShown(false)}
+          />
           <div
             id={TAB_PANEL_ID}
             className="workspace-view"
