@@ -23,6 +23,11 @@ describe("keyNamedIn", () => {
     ["a key found out of order", "Error: Found 'L2' when expecting 'L1a'", "L1a"],
     ["a key whose colon the message drops", "Bad value, reading YourName.", "YourName:"],
     ["a key with a full stop in it", "Bad float '1.2.3', reading Sched.C.", "Sched.C"],
+    [
+      "a value the solver cannot read",
+      'Cannot read the value "12,3OO" of key L1b on line 10: it is neither a number nor a date.',
+      "L1b",
+    ],
   ])("finds the key of %s", (_, message, key) => {
     expect(keyNamedIn(message, KEYS)).toBe(key);
   });

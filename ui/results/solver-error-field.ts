@@ -1,8 +1,8 @@
 import type { SolverRunResult } from "../bridge";
 
-// How the solvers name the key they stopped at: "Bad float '123OO', reading L1b." and
-// "Found 'L2' when expecting 'L1b'".
-const NAMED_KEY = /\breading\s+'?([^\s']+)|\bexpecting\s+'([^']+)'/g;
+// How the solvers name the key they stopped at: "Bad float '123OO', reading L1b.", "Found 'L2'
+// when expecting 'L1b'", and "Cannot read the value "12,3OO" of key L1b on line 10".
+const NAMED_KEY = /\breading\s+'?([^\s']+)|\bexpecting\s+'([^']+)'|\bof key\s+([^\s"]+)/g;
 
 /** The key a name stands for among the form's keys: as written, or without trailing marks. */
 function knownKey(name: string, keys: ReadonlySet<string> | null): string | null {
@@ -22,7 +22,7 @@ function knownKey(name: string, keys: ReadonlySet<string> | null): string | null
 /** The first key of the form that a solver message names as where it stopped, or null. */
 export function keyNamedIn(message: string, keys: ReadonlySet<string> | null): string | null {
   for (const match of message.matchAll(NAMED_KEY)) {
-    const found = knownKey(match[1] ?? match[2] ?? "", keys);
+    const found = knownKey(match[1] ?? match[2] ?? match[3] ?? "", keys);
     if (found !== null) return found;
   }
   return null;

@@ -73,7 +73,7 @@ export function ValueRow({
       return;
     }
     setRefusal("");
-    if (line !== null && keyLineIsField(held.current(), line) && !value.active()) {
+    if (line !== null && keyLineIsField(field, line) && !value.active()) {
       const target = held.current();
       onEdit((text) => rewriteFieldLine(text, target, draft));
       return;
