@@ -1,0 +1,227 @@
+// A filer's first hour in the real window: the first steps, the stand-in folder said plainly,
+// choosing a folder (and refusing one that is not an OpenTaxSolver folder), Browse to load and to
+// save, shortcuts in tooltips, California Form 5805, the federal results offered in the banner,
+// and a results text as tall as the window allows.
+import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { By, Key, type WebDriver } from "selenium-webdriver";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+
+import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
+import {
+  answerQuestion,
+  chooseForm,
+  openTab,
+  sidebarBox,
+  sidebarButton,
+  typeInto,
+  waitForBanner,
+} from "./workspace-driver";
+
+const env = e2eEnvironment();
+const chooserScript = process.env.QUILLIX_CHOOSER_SCRIPT ?? "";
+
+// A small OpenTaxSolver folder of our own: three templates and shell solvers that write their
+// results as the real ones do. The California solver fails as the real one does when the federal
+// results it names cannot be opened.
+const folder = join(env.scratchDir, "first-steps-ots");
+const FILES: Record<string, string> = {
+  "tax_form_files/US_1040/US_1040_template.txt":
+    "Title:  US Federal 1040 Tax Form - 2025\n\nStatus  Single  { Single, Married/Joint }\nL1a ;  { Wages }\n",
+  "tax_form_files/CA_540/CA_540_2025_template.txt":
+    "Title:  CA State Tax Form 540 - 2025\n\nFileName  tax_form_files/US_1040/fed_out.txt  { File-name of Federal Return output file. }\nL12 ;\n",
+  "tax_form_files/Form_CA_5805/Form_5805_template.txt":
+    "Title:  Form 5805 for Tax Year 2025\n\nYourName:\nQuest1  { (answer: Yes, No) }\n",
+  "bin/taxsolve_US_1040_2025": [
+    "#!/bin/sh",
+    'out="${1%.txt}_out.txt"',
+    "printf 'Title: US 1040\\nL24 = 0.00\\n' > \"$out\"",
+    'echo "Results written to $out"',
+    "",
+  ].join("\n"),
+  "bin/taxsolve_CA_540_2025": [
+    "#!/bin/sh",
+    "fed=$(sed -n 's/^FileName[[:space:]]*\\([^[:space:]{]*\\).*/\\1/p' \"$1\")",
+    'out="${1%.txt}_out.txt"',
+    'if [ ! -r "$fed" ]; then',
+    '  echo "Error: Could not open Federal return \'$fed\'." | tee "$out"',
+    "  exit 1",
+    "fi",
+    "printf 'Title: CA 540\\nL13 = 1.00\\n' > \"$out\"",
+    "",
+  ].join("\n"),
+  "bin/taxsolve_CA_5805_2025": "#!/bin/sh\nprintf 'Title: 5805\\n' > \"${1%.txt}_out.txt\"\n",
+};
+
+let driver: WebDriver;
+
+/** The next answer of the program's chooser (scripted in test builds). */
+function chooserAnswers(path: string): void {
+  writeFileSync(chooserScript, `${path}\n`);
+}
+
+/** Which chooser was asked for last: "open", "save" or "folder". */
+function lastAsked(): string {
+  const lines = readFileSync(`${chooserScript}.asked`, "utf8").split("\n").filter(Boolean);
+  return lines.at(-1)?.split(" ")[0] ?? "";
+}
+
+async function firstSteps(): Promise<string> {
+  const found = await driver.findElements(By.css('[aria-label="First steps"]'));
+  return found.length === 0 ? "" : found[0]!.getText();
+}
+
+async function titleOf(css: string): Promise<string | null> {
+  return driver.findElement(By.css(css)).getAttribute("title");
+}
+
+describe.runIf(chooserScript !== "")("a filer's first hour", () => {
+  beforeAll(async () => {
+    for (const [path, text] of Object.entries(FILES)) {
+      mkdirSync(join(folder, path, ".."), { recursive: true });
+      writeFileSync(join(folder, path), text);
+      if (path.startsWith("bin/")) chmodSync(join(folder, path), 0o755);
+    }
+    driver = await startFreshApp(env);
+    await waitForBanner(driver, "Loaded US 1040 template.");
+  });
+
+  afterAll(async () => {
+    if (driver) await stopApp(driver);
+  });
+
+  it("says on the first start what to do first, and that the bundled folder computes no tax", async () => {
+    const text = await firstSteps();
+    expect(text).toContain("Choose your OpenTaxSolver 2025 folder");
+    expect(text).toContain("Pick your form in the Form list.");
+    expect(text).toContain("Open Fields, fill in your return, then press Compute tax.");
+    expect(text).toContain(
+      "The bundled OpenTaxSolver folder is a stand-in: it fills in forms but computes no tax.",
+    );
+    await driver.findElement(By.xpath('//button[normalize-space()="Open Fields"]')).click();
+    expect(
+      await (await driver.findElement(By.id("tab-fields"))).getAttribute("aria-selected"),
+    ).toBe("true");
+  });
+
+  it("names the shortcuts in the tooltips", async () => {
+    expect(await (await sidebarButton(driver, "Save file")).getAttribute("title")).toBe(
+      "Save file (Ctrl+S)",
+    );
+    expect(await titleOf('[aria-label="Browse for a file to load"]')).toBe(
+      "Choose a file and load it (Ctrl+O)",
+    );
+    expect(await titleOf("#tab-fields")).toBe("Fields (Ctrl+F searches the fields)");
+  });
+
+  it("refuses a folder that is not an OpenTaxSolver folder with one plain message", async () => {
+    const documents = join(env.scratchDir, "Documents");
+    mkdirSync(documents, { recursive: true });
+    const box = await sidebarBox(driver, "OpenTaxSolver folder");
+    await typeInto(box, documents);
+    await box.sendKeys(Key.ENTER);
+    const role = await waitForBanner(
+      driver,
+      `${documents} is not an OpenTaxSolver folder: it has no tax_form_files and no bin folder ` +
+        "with the forms. Choose the folder that OpenTaxSolver 2025 was unpacked into: it holds " +
+        "tax_form_files and bin.",
+    );
+    expect(role).toBe("alert");
+    // Only the form the bundled stand-in lacks is marked, not every form.
+    const marked = await driver.findElements(
+      By.xpath('//option[contains(., "not in this folder")]'),
+    );
+    expect(await Promise.all(marked.map((option) => option.getText()))).toEqual([
+      "California Form 5805 (not in this folder)",
+    ]);
+    // Still the bundled folder, and still said so.
+    expect(await firstSteps()).toContain("computes no tax");
+  });
+
+  it("chooses the OpenTaxSolver folder with the system's folder chooser", async () => {
+    chooserAnswers(folder);
+    await driver.findElement(By.css('[aria-label="Browse for the OpenTaxSolver folder"]')).click();
+    await waitForBanner(driver, "Loaded US 1040 template.");
+    expect(lastAsked()).toBe("folder");
+    expect(await (await sidebarBox(driver, "OpenTaxSolver folder")).getAttribute("value")).toBe(
+      folder,
+    );
+    expect(await firstSteps()).not.toContain("computes no tax");
+    await driver.findElement(By.css('[aria-label="Hide the first steps"]')).click();
+    expect(await firstSteps()).toBe("");
+  });
+
+  it("saves where Save path's Browse chose, and loads what Load path's Browse chose", async () => {
+    const saved = join(env.scratchDir, "first-steps", "federal.txt");
+    mkdirSync(join(saved, ".."), { recursive: true });
+    chooserAnswers(saved);
+    await driver.findElement(By.css('[aria-label="Browse for a place to save"]')).click();
+    await waitForBanner(driver, `Saved ${saved}.`);
+    expect(lastAsked()).toBe("save");
+    expect(readFileSync(saved, "utf8")).toBe(FILES["tax_form_files/US_1040/US_1040_template.txt"]);
+
+    const other = join(env.scratchDir, "first-steps", "other.txt");
+    writeFileSync(
+      other,
+      "Title:  US Federal 1040 Tax Form - 2025\n\nStatus  Married/Joint\nL1a 5 ;\n",
+    );
+    chooserAnswers(other);
+    await driver.findElement(By.css('[aria-label="Browse for a file to load"]')).click();
+    await waitForBanner(driver, `Loaded ${other}.`);
+    expect(lastAsked()).toBe("open");
+    expect(await (await sidebarBox(driver, "Load path")).getAttribute("value")).toBe(other);
+  });
+
+  it("offers the federal results in the banner when the state solver cannot open them", async () => {
+    await (await sidebarButton(driver, "Compute tax")).click();
+    await waitForBanner(driver, "Solver completed.");
+    await chooseForm(driver, "California 540");
+    await waitForBanner(driver, "Loaded California 540 template.");
+    await (await sidebarButton(driver, "Compute tax")).click();
+    await waitForBanner(
+      driver,
+      /^Solver exited with status 1: Error: Could not open Federal return/,
+    );
+    const banner = await driver.findElement(By.css(".status-banner"));
+    await banner
+      .findElement(By.xpath('.//button[normalize-space()="Use the federal results"]'))
+      .click();
+    await waitForBanner(
+      driver,
+      /^FileName now names the federal results \/.*\.txt\. Press Compute tax again\.$/,
+    );
+    await (await sidebarButton(driver, "Compute tax")).click();
+    await waitForBanner(driver, "Solver completed.");
+  });
+
+  it("gives the results text the height of the window", async () => {
+    await openTab(driver, "Results");
+    const [panel, line] = await driver.executeScript<[number, number]>(
+      `const panel = document.querySelector(".results-grid > .output-panel");
+       return [panel.clientHeight, parseFloat(getComputedStyle(panel).lineHeight)];`,
+    );
+    const [, height] = await driver.executeScript<[number, number]>(
+      "return [innerWidth, innerHeight]",
+    );
+    // About 20 lines at 860 pixels, however short the text.
+    expect(panel / line).toBeGreaterThan(((height - 480) / line) * 0.9);
+    expect(panel / line).toBeGreaterThan(12);
+  });
+
+  it(
+    "offers California Form 5805 and loads its template from the folder",
+    async () => {
+      await chooseForm(driver, "California Form 5805");
+      // The California return took the federal results and was not saved.
+      await answerQuestion(driver, "Discard");
+      await waitForBanner(driver, "Loaded California Form 5805 template.");
+      expect(await (await sidebarBox(driver, "Solver input name")).getAttribute("value")).toBe(
+        "CA_5805_2025.txt",
+      );
+      await (await sidebarButton(driver, "Compute tax")).click();
+      await waitForBanner(driver, "Solver completed.");
+      expect(existsSync(join(folder, "bin/taxsolve_CA_5805_2025"))).toBe(true);
+    },
+    settleMs * 2,
+  );
+});
