@@ -119,6 +119,13 @@ describe("value layout", () => {
       "Board",
       "L1h_type: Board    { Type }",
     ],
+    [
+      "the first of several values",
+      "L1a  52000   { Acme }\n\t7150\n\t;",
+      "L1a value 1",
+      "61000",
+      "L1a  61000   { Acme }",
+    ],
   ])(
     "keeps the blanks before the comment when %s is retyped",
     async (_, line, name, typed, after) => {
