@@ -2,12 +2,13 @@
 // choosing a folder (and refusing one that is not an OpenTaxSolver folder), Browse to load and to
 // save, shortcuts in tooltips, California Form 5805, the federal results offered in the banner,
 // and a results text as tall as the window allows.
-import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
+import { SAMPLE_OTS_FILES, makeSampleOtsFolder } from "./sample-ots-folder";
 import {
   answerQuestion,
   chooseForm,
@@ -21,37 +22,7 @@ import {
 const env = e2eEnvironment();
 const chooserScript = process.env.QUILLIX_CHOOSER_SCRIPT ?? "";
 
-// A small OpenTaxSolver folder of our own: three templates and shell solvers that write their
-// results as the real ones do. The California solver fails as the real one does when the federal
-// results it names cannot be opened.
 const folder = join(env.scratchDir, "first-steps-ots");
-const FILES: Record<string, string> = {
-  "tax_form_files/US_1040/US_1040_template.txt":
-    "Title:  US Federal 1040 Tax Form - 2025\n\nStatus  Single  { Single, Married/Joint }\nL1a ;  { Wages }\n",
-  "tax_form_files/CA_540/CA_540_2025_template.txt":
-    "Title:  CA State Tax Form 540 - 2025\n\nFileName  tax_form_files/US_1040/fed_out.txt  { File-name of Federal Return output file. }\nL12 ;\n",
-  "tax_form_files/Form_CA_5805/Form_5805_template.txt":
-    "Title:  Form 5805 for Tax Year 2025\n\nYourName:\nQuest1  { (answer: Yes, No) }\n",
-  "bin/taxsolve_US_1040_2025": [
-    "#!/bin/sh",
-    'out="${1%.txt}_out.txt"',
-    "printf 'Title: US 1040\\nL24 = 0.00\\n' > \"$out\"",
-    'echo "Results written to $out"',
-    "",
-  ].join("\n"),
-  "bin/taxsolve_CA_540_2025": [
-    "#!/bin/sh",
-    "fed=$(sed -n 's/^FileName[[:space:]]*\\([^[:space:]{]*\\).*/\\1/p' \"$1\")",
-    'out="${1%.txt}_out.txt"',
-    'if [ ! -r "$fed" ]; then',
-    '  echo "Error: Could not open Federal return \'$fed\'." | tee "$out"',
-    "  exit 1",
-    "fi",
-    "printf 'Title: CA 540\\nL13 = 1.00\\n' > \"$out\"",
-    "",
-  ].join("\n"),
-  "bin/taxsolve_CA_5805_2025": "#!/bin/sh\nprintf 'Title: 5805\\n' > \"${1%.txt}_out.txt\"\n",
-};
 
 let driver: WebDriver;
 
@@ -77,11 +48,7 @@ async function titleOf(css: string): Promise<string | null> {
 
 describe.runIf(chooserScript !== "")("a filer's first hour", () => {
   beforeAll(async () => {
-    for (const [path, text] of Object.entries(FILES)) {
-      mkdirSync(join(folder, path, ".."), { recursive: true });
-      writeFileSync(join(folder, path), text);
-      if (path.startsWith("bin/")) chmodSync(join(folder, path), 0o755);
-    }
+    makeSampleOtsFolder(folder);
     driver = await startFreshApp(env);
     await waitForBanner(driver, "Loaded US 1040 template.");
   });
@@ -158,7 +125,9 @@ describe.runIf(chooserScript !== "")("a filer's first hour", () => {
     await driver.findElement(By.css('[aria-label="Browse for a place to save"]')).click();
     await waitForBanner(driver, `Saved ${saved}.`);
     expect(lastAsked()).toBe("save");
-    expect(readFileSync(saved, "utf8")).toBe(FILES["tax_form_files/US_1040/US_1040_template.txt"]);
+    expect(readFileSync(saved, "utf8")).toBe(
+      SAMPLE_OTS_FILES["tax_form_files/US_1040/US_1040_template.txt"],
+    );
 
     const other = join(env.scratchDir, "first-steps", "other.txt");
     writeFileSync(

@@ -2,13 +2,15 @@
 // smallest size, with a real return from the release where one is at hand.
 import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { By, type WebDriver } from "selenium-webdriver";
+import { By, Key, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
 
 import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
+import { makeSampleOtsFolder } from "./sample-ots-folder";
 import {
+  chooseForm,
   loadFile,
   openTab,
   settlePaint,
@@ -72,6 +74,11 @@ describe.runIf(dir !== "")("screenshots", () => {
     await resizeContent(width, height);
     await openTab(driver, "Wizard");
     await save(`wizard${suffix}`, width, height);
+    // The first start's steps show above every view at the default size and above the wizard at
+    // the smallest; the smallest's other pictures show the views as they stay once hidden.
+    if (suffix !== "") {
+      await driver.findElement(By.css('[aria-label="Hide the first steps"]')).click();
+    }
     await openTab(driver, "Fields");
     await save(`fields${suffix}`, width, height);
     await openTab(driver, "Raw");
@@ -80,6 +87,34 @@ describe.runIf(dir !== "")("screenshots", () => {
     await waitForBanner(driver, STAND_IN_NOTICE);
     await save(`results${suffix}`, width, height);
   });
+
+  it.each([
+    [1280, 860, ""],
+    [960, 680, "-960x680"],
+  ])(
+    "saves the results of a folder of our own and the federal results offer at %i by %i",
+    async (width, height, suffix) => {
+      await resizeContent(width, height);
+      const folder = join(env.scratchDir, "sample-ots");
+      const box = await sidebarBox(driver, "OpenTaxSolver folder");
+      if ((await box.getAttribute("value")) !== folder) {
+        makeSampleOtsFolder(folder);
+        await typeInto(box, folder);
+        await box.sendKeys(Key.ENTER);
+      } else {
+        await chooseForm(driver, "US 1040");
+      }
+      await waitForBanner(driver, "Loaded US 1040 template.");
+      await (await sidebarButton(driver, "Compute tax")).click();
+      await waitForBanner(driver, "Solver completed.");
+      await save(`results-folder${suffix}`, width, height);
+      await chooseForm(driver, "California 540");
+      await waitForBanner(driver, "Loaded California 540 template.");
+      await (await sidebarButton(driver, "Compute tax")).click();
+      await waitForBanner(driver, /^Solver exited with status 1: /);
+      await save(`federal-offer${suffix}`, width, height);
+    },
+  );
 
   it.runIf(otsFolder !== "").each([
     [1280, 860, ""],

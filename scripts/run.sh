@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Quillix on the bundled OpenTaxSolver folder.
+# Sets up, builds and starts Quillix; run.sh FILE opens FILE in it.
+#   run.sh [FILE]
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -11,6 +12,6 @@ cmake --build "$repo_dir/build" --target quillix --parallel "$(nproc)"
 program="$repo_dir/build/app/quillix"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found: starting Quillix under xvfb-run." >&2
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$program"
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$program" "$@"
 fi
-exec "$program"
+exec "$program" "$@"

@@ -4,6 +4,7 @@ import { describe, expect, it } from "vitest";
 
 import type { SolverRunResult } from "../bridge";
 import { FORM_CATALOG } from "../catalog";
+import { STAND_IN_LINE, STAND_IN_NOTICE } from "../results/outcome-banner";
 import { FEDERAL_RESULTS_KEY, PREFERENCES_KEY } from "../storage";
 import type { FakeBridge } from "../test/fake-bridge";
 import {
@@ -76,6 +77,22 @@ describe("the first steps", () => {
     );
     expect(within(firstSteps()!).getByRole("button", { name: "Choose folder" })).toBeEnabled();
     await act(async () => undefined);
+  });
+
+  it("leaves the stand-in to the banner once a run has said it there", async () => {
+    const { bridge, user } = await renderWorkspace({
+      stored: { [PREFERENCES_KEY]: '{"otsRoot":"__bundled__","selectedFormId":"us-1040"}' },
+    });
+    bridge.answer("run_solver", {
+      status_code: 0,
+      stdout: `${STAND_IN_LINE}\n`,
+      stderr: "",
+      output_path: "/tmp/quillix-tax-work/US_1040_2025_out.txt",
+      output_text: "L1 5\n",
+    });
+    await user.click(button("Compute tax"));
+    await screen.findByText(STAND_IN_NOTICE);
+    expect(firstSteps()).toBeNull();
   });
 });
 

@@ -2,6 +2,7 @@ import { useMemo, useState } from "react";
 
 import { isBundledFolder } from "../catalog";
 import { PREFERENCES_KEY, type KeyValueStore } from "../storage";
+import { STAND_IN_NOTICE } from "../results/outcome-banner";
 import { ResultsView } from "../results/results-view";
 import { WizardView } from "../wizard-view/wizard-view";
 import type { EarlyStart } from "./early-start";
@@ -109,7 +110,7 @@ export function Workspace({
             action={action}
           />
           <FirstSteps
-            standIn={isBundledFolder(model.otsRoot)}
+            standIn={isBundledFolder(model.otsRoot) && model.notice !== STAND_IN_NOTICE}
             showSteps={stepsShown}
             busy={model.busy}
             onChooseFolder={() => void choice.browseFolder()}
