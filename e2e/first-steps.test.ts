@@ -37,6 +37,23 @@ function lastAsked(): string {
   return lines.at(-1)?.split(" ")[0] ?? "";
 }
 
+/** Clicks the button named `label`, found afresh if a render replaced it between find and click. */
+async function clickLabelled(label: string): Promise<void> {
+  await driver.wait(
+    async () => {
+      try {
+        await driver.findElement(By.css(`[aria-label="${label}"]`)).click();
+        return true;
+      } catch (error) {
+        if (error instanceof Error && error.name === "StaleElementReferenceError") return false;
+        throw error;
+      }
+    },
+    settleMs,
+    `could not click ${label}`,
+  );
+}
+
 async function firstSteps(): Promise<string> {
   const found = await driver.findElements(By.css('[aria-label="First steps"]'));
   return found.length === 0 ? "" : found[0]!.getText();
@@ -107,14 +124,14 @@ describe.runIf(chooserScript !== "")("a filer's first hour", () => {
 
   it("chooses the OpenTaxSolver folder with the system's folder chooser", async () => {
     chooserAnswers(folder);
-    await driver.findElement(By.css('[aria-label="Browse for the OpenTaxSolver folder"]')).click();
+    await clickLabelled("Browse for the OpenTaxSolver folder");
     await waitForBanner(driver, "Loaded US 1040 template.");
     expect(lastAsked()).toBe("folder");
     expect(await (await sidebarBox(driver, "OpenTaxSolver folder")).getAttribute("value")).toBe(
       folder,
     );
     expect(await firstSteps()).not.toContain("computes no tax");
-    await driver.findElement(By.css('[aria-label="Hide the first steps"]')).click();
+    await clickLabelled("Hide the first steps");
     expect(await firstSteps()).toBe("");
   });
 
@@ -122,7 +139,7 @@ describe.runIf(chooserScript !== "")("a filer's first hour", () => {
     const saved = join(env.scratchDir, "first-steps", "federal.txt");
     mkdirSync(join(saved, ".."), { recursive: true });
     chooserAnswers(saved);
-    await driver.findElement(By.css('[aria-label="Browse for a place to save"]')).click();
+    await clickLabelled("Browse for a place to save");
     await waitForBanner(driver, `Saved ${saved}.`);
     expect(lastAsked()).toBe("save");
     expect(readFileSync(saved, "utf8")).toBe(
@@ -135,7 +152,7 @@ describe.runIf(chooserScript !== "")("a filer's first hour", () => {
       "Title:  US Federal 1040 Tax Form - 2025\n\nStatus  Married/Joint\nL1a 5 ;\n",
     );
     chooserAnswers(other);
-    await driver.findElement(By.css('[aria-label="Browse for a file to load"]')).click();
+    await clickLabelled("Browse for a file to load");
     await waitForBanner(driver, `Loaded ${other}.`);
     expect(lastAsked()).toBe("open");
     expect(await (await sidebarBox(driver, "Load path")).getAttribute("value")).toBe(other);
