@@ -13,6 +13,7 @@ import {
   answerQuestion,
   chooseForm,
   openTab,
+  rawText,
   sidebarBox,
   sidebarButton,
   typeInto,
@@ -96,6 +97,20 @@ describe.runIf(chooserScript !== "")("a filer's first hour", () => {
       "Choose a file and load it (Ctrl+O)",
     );
     expect(await titleOf("#tab-fields")).toBe("Fields (Ctrl+F searches the fields)");
+  });
+
+  it("undoes an edit with the Undo button, whose tooltip names Ctrl+Z", async () => {
+    expect(await titleOf('[aria-label="Undo"]')).toBe("Undo (Ctrl+Z)");
+    const before = await rawText(driver);
+    const raw = await driver.findElement(
+      By.css("textarea[aria-label='Raw OpenTaxSolver template']"),
+    );
+    await raw.click();
+    await raw.sendKeys(Key.chord(Key.CONTROL, Key.END));
+    await raw.sendKeys("X");
+    expect(await rawText(driver)).toBe(`${before}X`);
+    await clickLabelled("Undo");
+    expect(await rawText(driver)).toBe(before);
   });
 
   it("refuses a folder that is not an OpenTaxSolver folder with one plain message", async () => {

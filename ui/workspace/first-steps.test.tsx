@@ -190,6 +190,22 @@ describe("shortcuts in tooltips", () => {
     expect(button(name)).toHaveAttribute("aria-keyshortcuts", keys);
   });
 
+  it("names Ctrl+Z and Ctrl+Y on Undo and Redo, which step through the document's edits", async () => {
+    const { user } = await renderWorkspace();
+    expect(button("Undo")).toHaveAttribute("title", "Undo (Ctrl+Z)");
+    expect(button("Redo")).toHaveAttribute("title", "Redo (Ctrl+Y)");
+    expect(button("Undo")).toBeDisabled();
+    const before = await rawText(user);
+    const raw = screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" });
+    await user.type(raw, "X");
+    expect(button("Undo")).toBeEnabled();
+    await user.click(button("Undo"));
+    expect(await rawText(user)).toBe(before);
+    expect(button("Redo")).toBeEnabled();
+    await user.click(button("Redo"));
+    expect(await rawText(user)).toBe(`${before}X`);
+  });
+
   it("names Ctrl+F on the Fields tab", async () => {
     await renderWorkspace();
     const fields = screen.getByRole("tab", { name: "Fields" });

@@ -1,4 +1,4 @@
-import { useMemo, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 
 import { isBundledFolder } from "../catalog";
 import { PREFERENCES_KEY, type KeyValueStore } from "../storage";
@@ -7,7 +7,7 @@ import { ResultsView } from "../results/results-view";
 import { WizardView } from "../wizard-view/wizard-view";
 import type { EarlyStart } from "./early-start";
 import { acceptFederalOffer, federalOffer, federalOfferTakenNotice } from "./federal-offer";
-import { FieldsView } from "./fields-view";
+import { FieldsView, type FieldFocusRequest } from "./fields-view";
 import { FirstSteps } from "./first-steps";
 import { KeptView } from "./kept-view";
 import { QuestionDialog } from "./question-dialog";
@@ -22,6 +22,16 @@ import { headerText } from "./workspace-text";
 /** The four views; each is built when its tab is first shown and kept from then on. */
 function TabViews({ model }: { model: WorkspaceModel }) {
   const tab = model.activeTab;
+  // A field a solver's error names, to show in the Fields view; a new object each time.
+  const [fieldRequest, setFieldRequest] = useState<FieldFocusRequest | null>(null);
+  const { setActiveTab } = model;
+  const showField = useCallback(
+    (key: string) => {
+      setFieldRequest({ key });
+      setActiveTab("fields");
+    },
+    [setActiveTab],
+  );
   return (
     <>
       <KeptView shown={tab === "wizard"}>
@@ -40,6 +50,8 @@ function TabViews({ model }: { model: WorkspaceModel }) {
           onSearch={model.setSearchText}
           onEdit={model.editText}
           federalResults={model.federalResults}
+          formId={model.form.id}
+          focusRequest={fieldRequest}
         />
       </KeptView>
       <KeptView shown={tab === "raw"}>
@@ -51,6 +63,8 @@ function TabViews({ model }: { model: WorkspaceModel }) {
           formId={model.resultFormId}
           outOfDate={model.resultsOutOfDate}
           keptAt={model.keptResults}
+          fieldKeys={model.schema?.keys ?? null}
+          onShowField={showField}
         />
       </KeptView>
     </>
@@ -102,6 +116,7 @@ export function Workspace({
             heading={heading}
             activeTab={model.activeTab}
             onTab={model.setActiveTab}
+            history={model}
           />
           <StatusBanner
             error={model.error}
