@@ -1,4 +1,4 @@
-# The command layer: the five commands and their dispatcher as a static library (no window
+# The command layer: the commands and their dispatcher as a static library (no window
 # toolkit), the request harness quillix-dispatch, and their tests.
 
 if(WIN32)
@@ -9,10 +9,13 @@ endif()
 
 add_library(quillix_commands STATIC
   src/dispatch.cpp
+  src/commands/beside_return.cpp
   src/commands/file_commands.cpp
   src/commands/form_files.cpp
   src/commands/run_solver.cpp
   src/commands/solver_path.cpp
+  src/commands/work_run.cpp
+  src/commands/fill_forms.cpp
   src/ots/ots_root.cpp
   src/ots/path_text.cpp
   src/text/json_text.cpp

@@ -28,6 +28,12 @@ nlohmann::ordered_json to_json(const FileWriteResult& record) {
   return out;
 }
 
+nlohmann::ordered_json to_json(const FilledFormsResult& record) {
+  ordered_json out = ordered_json::object();
+  out["path"] = record.path;
+  return out;
+}
+
 nlohmann::ordered_json to_json(const FormFilesResult& record) {
   ordered_json out = ordered_json::object();
   out["template_path"] = record.template_path;
@@ -116,6 +122,22 @@ answer with_texts(std::string_view command, const nlohmann::json& args,
   return to_answer(std::apply(std::forward<Body>(body), *texts));
 }
 
+// Takes the yes-or-no argument `key`; a missing or non-boolean value ends the request with an
+// argument error.
+tl::expected<bool, answer> take_flag(std::string_view command, const nlohmann::json& args,
+                                     std::string_view key) {
+  const std::string name(key);
+  const auto found = args.is_object() ? args.find(name) : args.end();
+  if (found == args.end()) {
+    return tl::unexpected(argument_error(command, key, "missing required key " + name));
+  }
+  if (!found->is_boolean()) {
+    return tl::unexpected(argument_error(
+        command, key, std::string("expected a boolean, found ") + found->type_name()));
+  }
+  return found->get<bool>();
+}
+
 std::optional<answer> run_command(const AppHandle& app, std::string_view command,
                                   const nlohmann::json& args) {
   using keys1 = std::array<std::string_view, 1>;
@@ -157,6 +179,24 @@ std::optional<answer> run_command(const AppHandle& app, std::string_view command
                           const std::string& input_file_name, const std::string& content) {
                         return run_solver(app, ots_root, solver_name, input_file_name, content);
                       });
+  }
+  if (command == "fill_forms") {
+    // The texts first, in their order, then the flag, then the return's path.
+    const auto texts = take_texts(command, args, keys3{"otsRoot", "formDataName", "resultsText"});
+    if (!texts) {
+      return texts.error();
+    }
+    const auto round = take_flag(command, args, "roundToWholeDollars");
+    if (!round) {
+      return round.error();
+    }
+    const auto return_path = take_texts(command, args, keys1{"returnPath"});
+    if (!return_path) {
+      return return_path.error();
+    }
+    const auto& [ots_root, form_data_name, results_text] = *texts;
+    return to_answer(
+        fill_forms(app, ots_root, form_data_name, results_text, *round, (*return_path)[0]));
   }
   return std::nullopt;
 }

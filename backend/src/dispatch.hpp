@@ -13,8 +13,8 @@ namespace quillix {
 // with the error message as a JSON string.
 using Responder = std::function<void(bool ok, std::string json)>;
 
-// Runs one of the five commands synchronously and answers through `respond`; returns false,
-// without answering, when `command` is none of the five.
+// Runs one of the commands synchronously and answers through `respond`; returns false,
+// without answering, when `command` is none of them.
 bool dispatch_command(const AppHandle& app, std::string_view command, const nlohmann::json& args,
                       const Responder& respond);
 

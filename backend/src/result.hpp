@@ -46,4 +46,9 @@ struct SolverRunResult {
   bool output_not_utf8 = false;
 };
 
+// Result of fill_forms: where the filled-out forms were put.
+struct FilledFormsResult {
+  std::string path;
+};
+
 } // namespace quillix

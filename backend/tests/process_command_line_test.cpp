@@ -28,5 +28,11 @@ TEST(process_command_line, an_argument_is_quoted_by_the_windows_splitting_rules)
   }
 }
 
+TEST(process_command_line, several_arguments_are_quoted_each_on_its_own) {
+  const std::vector<std::string> arguments{"-o", "out file.pdf", "C:\\forms\\", ""};
+  EXPECT_EQ(windows_command_line("p", arguments), "\"p\" -o \"out file.pdf\" C:\\forms\\ \"\"");
+  EXPECT_EQ(windows_command_line("p", std::vector<std::string>{}), "\"p\"");
+}
+
 } // namespace
 } // namespace quillix

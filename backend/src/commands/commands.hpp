@@ -48,6 +48,22 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
                                    std::string_view content,
                                    const run_limits& limits = solver_run_limits);
 
+// The bounds of a fill. The release's tool fills a form in 10 to 80 ms and prints a line per
+// page; the bounds of a solver run hold with the same margins.
+inline constexpr run_limits fill_run_limits = solver_run_limits;
+
+// Prints the results `results_text` of a run onto the pages of the form whose page data the
+// OpenTaxSolver folder holds as "src/formdata/<form_data_name>_meta.dat" and "_pdf.dat", with
+// the folder's own PDF tool run in the work folder within `limits`, rounding each value to whole
+// dollars when asked. The PDF is accepted only whole, and put beside the return at `return_path`
+// as "<stem>_out.pdf" as keep_results puts results there, or, for an empty `return_path`, left in
+// the work folder, which every run and fill clears first. A failed fill leaves an earlier PDF
+// beside the return as it was.
+result<FilledFormsResult> fill_forms(const AppHandle& app, std::string_view ots_root,
+                                     std::string_view form_data_name, std::string_view results_text,
+                                     bool round_to_whole_dollars, std::string_view return_path,
+                                     const run_limits& limits = fill_run_limits);
+
 // Removes from the work folder the copy of the return and the results file that this process's
 // last run left there, when they are still the files that run left. For the end of the program.
 void remove_run_copies();

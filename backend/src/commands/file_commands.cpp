@@ -1,9 +1,9 @@
+#include "commands/beside_return.hpp"
 #include "commands/commands.hpp"
 #include "ots/ots_root.hpp"
 #include "platform/files.hpp"
 #include "text/utf8.hpp"
 
-#include <optional>
 #include <string>
 
 namespace quillix {
@@ -16,22 +16,6 @@ tl::expected<std::string, std::string> read_utf8_file(const std::string& path) {
     return tl::unexpected(std::string(invalid_utf8_text));
   }
   return bytes;
-}
-
-// Where the results of the return at `path` are kept: beside it, named by its name up to the last
-// dot followed by "_out.txt", as the release's own tools name them and the page shows them. Both
-// slashes and backslashes end a folder here, as on the page.
-std::optional<std::string> results_path_for(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
-  const std::size_t start = cut == std::string::npos ? 0 : cut + 1;
-  const std::string_view name = std::string_view(path).substr(start);
-  if (name.empty()) {
-    return std::nullopt;
-  }
-  const std::size_t dot = name.rfind('.');
-  const std::string_view stem =
-      dot != std::string_view::npos && dot > 0 ? name.substr(0, dot) : name;
-  return path.substr(0, start) + std::string(stem) + "_out.txt";
 }
 
 } // namespace
@@ -71,31 +55,10 @@ result<FileWriteResult> write_text_file(std::string_view path, std::string_view 
 }
 
 result<FileWriteResult> keep_results(std::string_view return_path, std::string_view content) {
-  const std::string path(return_path);
-  if (path.empty()) {
+  if (return_path.empty()) {
     return fail("Return path is required.");
   }
-  const auto results = results_path_for(path);
-  if (!results) {
-    return fail("Return path must name a file.");
-  }
-  // Written through a link, the results would land wherever it points, another user's file or
-  // the return itself.
-  if (is_symbolic_link(*results)) {
-    return fail("Results were not kept: " + *results + " is a symbolic link.");
-  }
-  if (same_file(path, *results)) {
-    return fail("Results were not kept: " + *results + " is the return itself.");
-  }
-  // The results say as much as the return: whom the return is hidden from, they are too.
-  const auto mode = permission_bits(path);
-  if (!mode) {
-    return fail("Could not read return " + path + ": " + mode.error());
-  }
-  if (const auto written = write_new_file(*results, content, *mode); !written) {
-    return fail("Could not keep results " + *results + ": " + written.error());
-  }
-  return FileWriteResult{*results};
+  return write_beside_return(return_path, "_out.txt", content, "results");
 }
 
 } // namespace quillix

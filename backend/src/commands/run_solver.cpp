@@ -1,11 +1,11 @@
 #include "commands/commands.hpp"
 #include "commands/solver_path.hpp"
+#include "commands/work_run.hpp"
 #include "ots/ots_root.hpp"
 #include "ots/path_text.hpp"
 #include "platform/files.hpp"
 #include "platform/folder_view.hpp"
 #include "platform/process.hpp"
-#include "platform/temp_dir.hpp"
 #include "platform/work_folder.hpp"
 #include "text/utf8.hpp"
 
@@ -15,8 +15,6 @@
 
 namespace quillix {
 namespace {
-
-inline constexpr std::string_view work_folder_name = "quillix-tax-work";
 
 // The trimmed input file name, or why it cannot name the solver's input.
 result<std::string> input_name_of(std::string_view input_file_name) {
@@ -36,14 +34,6 @@ result<std::string> input_name_of(std::string_view input_file_name) {
     return fail("Input file name cannot start with a dot.");
   }
   return name;
-}
-
-std::string duration_text(std::chrono::milliseconds span) {
-  const auto count = span.count();
-  if (count % 1000 != 0) {
-    return std::to_string(count) + " milliseconds";
-  }
-  return std::to_string(count / 1000) + (count == 1000 ? " second" : " seconds");
 }
 
 std::string size_text(std::size_t bytes) {
@@ -69,48 +59,7 @@ std::string console_text(std::string_view kept, std::size_t dropped, std::size_t
          std::to_string(dropped) + " more bytes not shown]\n";
 }
 
-// The work folder of this user.
-std::string work_dir_path() {
-  const own_folder_place place = own_folder_in_temp(std::string(work_folder_name));
-  return join_path(place.parent, place.name, current_platform);
-}
-
-// The copies of a return and its results that this process's last run left in the work folder.
-struct run_copies {
-  std::vector<std::pair<std::string, work_folder::file_id>> files;
-};
-std::optional<run_copies>& last_run_copies() {
-  static std::optional<run_copies> copies;
-  return copies;
-}
-
-// Notes which files the run leaves under the names `names`.
-void note_copies(const work_folder& folder, const std::vector<std::string>& names) {
-  run_copies copies;
-  for (const std::string& name : names) {
-    if (const auto id = folder.identify(name)) {
-      copies.files.emplace_back(name, *id);
-    }
-  }
-  last_run_copies() = std::move(copies);
-}
-
 } // namespace
-
-void remove_run_copies() {
-  auto& copies = last_run_copies();
-  if (!copies) {
-    return;
-  }
-  // A run of another process that holds the folder now has cleared them already.
-  auto folder = work_folder::open(work_dir_path());
-  if (folder && folder->hold(std::chrono::milliseconds(0))) {
-    for (const auto& [name, id] : copies->files) {
-      folder->remove_if_same(name, id);
-    }
-  }
-  copies.reset();
-}
 
 result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_root,
                                    std::string_view solver_name, std::string_view input_file_name,
@@ -185,7 +134,7 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
 
   SolverRunResult record;
   auto output = folder->read_file(output_name);
-  note_copies(*folder, {*input_name, output_name});
+  note_run_copies(*folder, {*input_name, output_name});
   if (!output) {
     return fail("Solver ran but output could not be read from " + output_path + ": " +
                 output.error());

@@ -60,8 +60,13 @@ tl::expected<unsigned, std::string> permission_bits(const std::string& path);
 
 // Writes `bytes` as the file at `path` through a flushed temporary file beside it, renamed over
 // whatever file stands there. A symbolic link at `path` is refused with symbolic_link_text, never
-// written through. On POSIX systems the file gets the permission bits `mode`; on Windows those its
+// written through. On POSIX systems the file gets the permission bits `mode`, and the owner and
+// group of a file it replaces where this user may give them; on Windows the permissions its
 // folder passes on.
 file_result write_new_file(const std::string& path, std::string_view bytes, unsigned mode);
+
+// `path` as seen from the current folder, made absolute, for a program that runs in another
+// folder; an absolute path stays as it is.
+tl::expected<std::string, std::string> absolute_path(const std::string& path);
 
 } // namespace quillix

@@ -287,8 +287,8 @@ file_result write_new_file(const std::string& path, std::string_view bytes, unsi
     return last_error();
   }
   struct stat info {};
-  if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISLNK(info.st_mode)) {
+  const bool standing = ::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (standing && S_ISLNK(info.st_mode)) {
     return failure(symbolic_link_text);
   }
   auto temp = create_temp_file(folder.get());
@@ -299,6 +299,12 @@ file_result write_new_file(const std::string& path, std::string_view bytes, unsi
     ::unlinkat(folder.get(), temp->name.c_str(), 0);
     return error;
   };
+  // The file it replaces keeps its owner and group where this user may give them (root, or the
+  // owner to one of its groups); elsewhere the new file is this user's, as any new file is.
+  if (standing && S_ISREG(info.st_mode) &&
+      ::fchown(temp->fd.get(), info.st_uid, info.st_gid) != 0) {
+    (void)::fchown(temp->fd.get(), static_cast<uid_t>(-1), info.st_gid);
+  }
   if (::fchmod(temp->fd.get(), static_cast<mode_t>(mode & 0777)) != 0) {
     return discard(last_error());
   }
@@ -358,6 +364,13 @@ file_result replace_file_bytes(const std::string& path, std::string_view bytes) 
     return failure(not_regular_file_text);
   }
   return write_through_temp(*target, bytes, &info, file.get());
+}
+
+tl::expected<std::string, std::string> absolute_path(const std::string& path) {
+  if (posix::holds_nul(path)) {
+    return failure(nul_in_path_text);
+  }
+  return posix::absolute_path(path);
 }
 
 } // namespace quillix

@@ -227,4 +227,24 @@ file_result replace_file_bytes(const std::string& path, std::string_view bytes) 
   return write_through_temp(target, bytes, attributes);
 }
 
+tl::expected<std::string, std::string> absolute_path(const std::string& path) {
+  const auto wide = windows::wide_path(path);
+  if (!wide) {
+    return tl::unexpected(wide.error());
+  }
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetFullPathNameW(wide->c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) {
+      return last_error();
+    }
+    if (length < full.size()) {
+      full.resize(length);
+      return windows::to_utf8(full);
+    }
+    full.resize(length);
+  }
+}
+
 } // namespace quillix

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <tl/expected.hpp>
+#include <vector>
 
 namespace quillix {
 
@@ -33,16 +34,24 @@ struct process_output {
   bool timed_out = false;
 };
 
-// Runs `program` (an exact path, never searched for) with the one argument `argument` in the
+// Runs `program` (an exact path, never searched for) with the arguments `arguments` in the
 // folder `working_dir`, with an empty standard input, in a process group (on Windows, a job) of
 // its own, and waits for it within `limits`. The group is ended before this returns, and with this
 // program if that ends first, however it ends (on POSIX systems a reaper process started on first
 // use sees to it; on Windows the job does). Fails with the system error text when the
 // process cannot be started or its output or exit code cannot be collected.
 tl::expected<process_output, std::string> run_process(const std::string& program,
-                                                      const std::string& argument,
+                                                      const std::vector<std::string>& arguments,
                                                       const std::string& working_dir,
                                                       const run_limits& limits);
+
+// run_process with the one argument `argument`.
+inline tl::expected<process_output, std::string> run_process(const std::string& program,
+                                                             const std::string& argument,
+                                                             const std::string& working_dir,
+                                                             const run_limits& limits) {
+  return run_process(program, std::vector<std::string>{argument}, working_dir, limits);
+}
 
 // Makes a write into a pipe that nobody reads fail with an error instead of ending this program.
 // Processes it starts get the default behaviour back.

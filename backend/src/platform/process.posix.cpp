@@ -1,6 +1,7 @@
 #include "platform/process.hpp"
 
 #include "platform/descriptor.posix.hpp"
+#include "platform/files.hpp"
 
 #include <algorithm>
 #include <array>
@@ -317,7 +318,7 @@ tl::expected<void, std::string> supervise(pid_t child, std::array<stream, 2>& st
 } // namespace
 
 tl::expected<process_output, std::string> run_process(const std::string& program,
-                                                      const std::string& argument,
+                                                      const std::vector<std::string>& arguments,
                                                       const std::string& working_dir,
                                                       const run_limits& limits) {
   // The child changes folder before it runs the program, so a relative path is made absolute.
@@ -346,9 +347,18 @@ tl::expected<process_output, std::string> run_process(const std::string& program
     return tl::unexpected(null_input.error());
   }
 
-  std::string program_arg = program;
-  std::string input_arg = argument;
-  std::array<char*, 3> argv{program_arg.data(), input_arg.data(), nullptr};
+  std::vector<std::string> texts{program};
+  texts.insert(texts.end(), arguments.begin(), arguments.end());
+  for (const std::string& text : texts) {
+    if (posix::holds_nul(text)) {
+      return tl::unexpected(std::string(nul_in_path_text));
+    }
+  }
+  std::vector<char*> argv;
+  for (std::string& text : texts) {
+    argv.push_back(text.data());
+  }
+  argv.push_back(nullptr);
   const int reaper = reaper_socket();
   const child_plan plan{path->c_str(),       argv.data(),      working_dir.c_str(),
                         null_input->get(),   out->write.get(), err->write.get(),

@@ -219,7 +219,7 @@ tl::expected<void, std::string> supervise(HANDLE process, std::array<stream, 2>&
 } // namespace
 
 tl::expected<process_output, std::string> run_process(const std::string& program,
-                                                      const std::string& argument,
+                                                      const std::vector<std::string>& arguments,
                                                       const std::string& working_dir,
                                                       const run_limits& limits) {
   const auto program_path = windows::wide_path(program);
@@ -230,10 +230,12 @@ tl::expected<process_output, std::string> run_process(const std::string& program
   if (!folder) {
     return tl::unexpected(folder.error());
   }
-  if (argument.find('\0') != std::string::npos) {
-    return windows::failure(nul_in_path_text);
+  for (const std::string& argument : arguments) {
+    if (argument.find('\0') != std::string::npos) {
+      return windows::failure(nul_in_path_text);
+    }
   }
-  auto command_line = windows::to_wide(windows_command_line(program, argument));
+  auto command_line = windows::to_wide(windows_command_line(program, arguments));
   if (!command_line) {
     return tl::unexpected(command_line.error());
   }

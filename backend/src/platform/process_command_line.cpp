@@ -37,4 +37,14 @@ std::string windows_command_line(std::string_view program, std::string_view argu
   return "\"" + std::string(program) + "\" " + quoted_argument(argument);
 }
 
+std::string windows_command_line(std::string_view program,
+                                 const std::vector<std::string>& arguments) {
+  std::string line = "\"" + std::string(program) + "\"";
+  for (const std::string& argument : arguments) {
+    line += ' ';
+    line += quoted_argument(argument);
+  }
+  return line;
+}
+
 } // namespace quillix

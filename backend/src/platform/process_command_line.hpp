@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillix {
 
@@ -10,5 +11,9 @@ namespace quillix {
 // names cannot hold a quote); the argument is quoted so that the splitting rules of the C runtime
 // and CommandLineToArgvW give it back exactly.
 std::string windows_command_line(std::string_view program, std::string_view argument);
+
+// The same with the arguments `arguments`, each quoted on its own, one blank between them.
+std::string windows_command_line(std::string_view program,
+                                 const std::vector<std::string>& arguments);
 
 } // namespace quillix

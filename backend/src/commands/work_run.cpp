@@ -1,0 +1,65 @@
+#include "commands/work_run.hpp"
+
+#include "commands/commands.hpp"
+#include "ots/path_text.hpp"
+#include "platform/temp_dir.hpp"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace quillix {
+namespace {
+
+inline constexpr std::string_view work_folder_name = "quillix-tax-work";
+
+// The copies of a return and its results that this process's last run left in the work folder.
+struct run_copies {
+  std::vector<std::pair<std::string, work_folder::file_id>> files;
+};
+std::optional<run_copies>& last_run_copies() {
+  static std::optional<run_copies> copies;
+  return copies;
+}
+
+} // namespace
+
+std::string work_dir_path() {
+  const own_folder_place place = own_folder_in_temp(std::string(work_folder_name));
+  return join_path(place.parent, place.name, current_platform);
+}
+
+void note_run_copies(const work_folder& folder, const std::vector<std::string>& names) {
+  run_copies copies;
+  for (const std::string& name : names) {
+    if (const auto id = folder.identify(name)) {
+      copies.files.emplace_back(name, *id);
+    }
+  }
+  last_run_copies() = std::move(copies);
+}
+
+std::string duration_text(std::chrono::milliseconds span) {
+  const auto count = span.count();
+  if (count % 1000 != 0) {
+    return std::to_string(count) + " milliseconds";
+  }
+  return std::to_string(count / 1000) + (count == 1000 ? " second" : " seconds");
+}
+
+void remove_run_copies() {
+  auto& copies = last_run_copies();
+  if (!copies) {
+    return;
+  }
+  // A run of another process that holds the folder now has cleared them already.
+  auto folder = work_folder::open(work_dir_path());
+  if (folder && folder->hold(std::chrono::milliseconds(0))) {
+    for (const auto& [name, id] : copies->files) {
+      folder->remove_if_same(name, id);
+    }
+  }
+  copies.reset();
+}
+
+} // namespace quillix

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the commands that run a program in the work folder share: its place, the copies of the
+// user's data a run leaves there, and how a limit reads in a message.
+
+#include "platform/work_folder.hpp"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace quillix {
+
+// The work folder of this user.
+std::string work_dir_path();
+
+// Notes which files the run leaves in `folder` under the names `names`, for remove_run_copies.
+void note_run_copies(const work_folder& folder, const std::vector<std::string>& names);
+
+// A span as a message says it: "30 seconds", "1 second", "250 milliseconds".
+std::string duration_text(std::chrono::milliseconds span);
+
+} // namespace quillix
