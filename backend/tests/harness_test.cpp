@@ -313,5 +313,45 @@ TEST(harness, keep_results_refuses_a_link_or_the_return_itself) {
   EXPECT_EQ(read_file(scratch / "R/own_out.txt"), "the return, named as results\n");
 }
 
+TEST(harness, fill_forms_takes_its_arguments_and_answers_the_pdf_s_path) {
+  const harness_run_setup setup;
+  testing::install_helper(
+      "scripted_pdf_tool",
+      inside(setup.ots, "bin/" + testing::program_file("universal_pdf_file_modifier")));
+  write_file(inside(setup.ots, "src/formdata/f1040_meta.dat"), "labels\n");
+  write_file(inside(setup.ots, "src/formdata/f1040_pdf.dat"), "pages\n");
+  write_file(setup.scratch / "ret.txt", "Title: return\n");
+  const nlohmann::json args = {{"otsRoot", setup.ots},
+                               {"formDataName", "f1040"},
+                               {"resultsText", "L24 = 114.18\n"},
+                               {"roundToWholeDollars", true},
+                               {"returnPath", setup.scratch / "ret.txt"}};
+  EXPECT_EQ(
+      harness_answer(request_of("fill_forms", args)),
+      std::make_pair(std::string("ok"), nlohmann::json({{"path", setup.scratch / "ret_out.pdf"}})));
+  EXPECT_NE(read_file(setup.scratch / "ret_out.pdf").find("% arg=-round_to_whole_numbers\n"),
+            std::string::npos);
+  const std::pair<nlohmann::json, std::string> refused[] = {
+      {nlohmann::json(nullptr), "invalid args `roundToWholeDollars` for command `fill_forms`: "
+                                "missing required key roundToWholeDollars"},
+      {"true", "invalid args `roundToWholeDollars` for command `fill_forms`: expected a boolean, "
+               "found string"},
+  };
+  for (const auto& [round, message] : refused) {
+    nlohmann::json wrong = args;
+    if (round.is_null()) {
+      wrong.erase("roundToWholeDollars");
+    } else {
+      wrong["roundToWholeDollars"] = round;
+    }
+    EXPECT_EQ(harness_answer(request_of("fill_forms", wrong)), refusal(message));
+  }
+  nlohmann::json no_return = args;
+  no_return.erase("returnPath");
+  EXPECT_EQ(harness_answer(request_of("fill_forms", no_return)),
+            refusal("invalid args `returnPath` for command `fill_forms`: missing required key "
+                    "returnPath"));
+}
+
 } // namespace
 } // namespace quillix
