@@ -107,7 +107,7 @@ describe("the field search in the real window", () => {
   });
 
   // Needs the workspace to pass the selected form to the Fields view as `formId`.
-  it.skip("clears the search when another form is chosen", async () => {
+  it("clears the search when another form is chosen", async () => {
     await driver.manage().window().setRect({ width: 1280, height: 860 });
     await openTab(driver, "Fields");
     const search = await driver.findElement(By.css('.fields-view input[type="search"]'));
@@ -193,7 +193,7 @@ describe("fields in the real window", () => {
 
   // Needs the workspace to pass `fieldKeys`/`onShowField` to the results view and the request on
   // to the Fields view as `focusRequest`.
-  it.skip("links a solver error that names L1b to that field", async () => {
+  it("links a solver error that names L1b to that field", async () => {
     await typeInto(await box("L1b"), "12,3OO");
     await (await sidebarButton(driver, "Compute tax")).click();
     await waitForBanner(driver, /^Solver exited with status/);
