@@ -203,6 +203,18 @@ std::optional<answer> run_command(const AppHandle& app, std::string_view command
 
 } // namespace
 
+std::optional<std::string> filled_forms_path(std::string_view command, bool ok,
+                                             std::string_view json) {
+  if (command != "fill_forms" || !ok) {
+    return std::nullopt;
+  }
+  const auto record = nlohmann::json::parse(json, nullptr, false);
+  if (!record.is_object() || !record.contains("path") || !record["path"].is_string()) {
+    return std::nullopt;
+  }
+  return record["path"].get<std::string>();
+}
+
 bool dispatch_command(const AppHandle& app, std::string_view command, const nlohmann::json& args,
                       const Responder& respond) {
   std::optional<answer> reply;

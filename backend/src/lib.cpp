@@ -33,10 +33,20 @@ shell::ShellConfig application_config(const AppHandle& app) {
   // nothing.
   const auto shipped = resolve_ots_root(app, "__bundled__");
   config.shipped_folder = shipped ? *shipped : std::string();
+  // The page shows the forms it had filled last at one fixed address: the path comes from the
+  // fill's own answer, never from the page.
+  static std::optional<std::string> filled_forms;
   config.handler = [&app](std::string_view command, const nlohmann::json& args,
                           const shell::Responder& respond) {
-    return dispatch_command(app, command, args, respond);
+    return dispatch_command(app, command, args, [&](bool ok, std::string json) {
+      if (auto filled = filled_forms_path(command, ok, json)) {
+        filled_forms = std::move(filled);
+      }
+      respond(ok, std::move(json));
+    });
   };
+  config.served_files.push_back(
+      {std::string(filled_forms_address), "application/pdf", [] { return filled_forms; }});
 #ifdef QUILLIX_DEV_SERVER
   config.page = std::string("http://127.0.0.1:1420/");
 #else

@@ -178,5 +178,24 @@ TEST(dispatch, empty_texts_reach_the_body) {
             "OpenTaxSolver folder does not exist: missing-ots");
 }
 
+TEST(dispatch, only_a_successful_fill_names_the_filled_forms) {
+  EXPECT_EQ(filled_forms_path("fill_forms", true, R"({"path":"/r/ret_out.pdf"})"),
+            "/r/ret_out.pdf");
+  const struct {
+    const char* command;
+    bool ok;
+    const char* json;
+  } others[] = {
+      {"fill_forms", false, R"("Could not fill forms with /ots/bin/tool: it wrote no PDF.")"},
+      {"keep_results", true, R"({"path":"/r/ret_out.txt"})"},
+      {"write_text_file", true, R"({"path":"/r/ret_out.pdf"})"},
+      {"fill_forms", true, R"({"path":7})"},
+      {"fill_forms", true, "not json"},
+  };
+  for (const auto& other : others) {
+    EXPECT_EQ(filled_forms_path(other.command, other.ok, other.json), std::nullopt) << other.json;
+  }
+}
+
 } // namespace
 } // namespace quillix

@@ -28,6 +28,12 @@ const Asset* find_asset(AssetTable table, std::string_view path) {
   return find_exact(table, "/index.html");
 }
 
+const ServedFile* find_served_file(std::span<const ServedFile> files, std::string_view path) {
+  const auto found = std::find_if(files.begin(), files.end(),
+                                  [&](const ServedFile& file) { return file.address == path; });
+  return found == files.end() ? nullptr : &*found;
+}
+
 std::string_view mime_type_for(std::string_view path) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> types{{
       {".html", "text/html"},

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +26,18 @@ using AssetTable = std::span<const Asset>;
 
 // The MIME type a file is served with, chosen by its extension.
 [[nodiscard]] std::string_view mime_type_for(std::string_view path);
+
+// A file on disk that the shell serves at one fixed address of the app's origin. The program names
+// the file; the page only asks for the address, so it can never have a file of its naming served.
+struct ServedFile {
+  std::string address; // absolute path within the app's origin, e.g. "/forms/filled.pdf"
+  std::string mime_type;
+  std::function<std::optional<std::string>()> path; // the file served now; none serves nothing
+};
+
+// The served file whose address is exactly `path`, or null.
+[[nodiscard]] const ServedFile* find_served_file(std::span<const ServedFile> files,
+                                                 std::string_view path);
 
 // The asset's bytes as served.
 [[nodiscard]] tl::expected<std::string, std::string> decompress_asset(const Asset& asset);

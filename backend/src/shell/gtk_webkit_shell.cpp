@@ -1,5 +1,6 @@
 // The shell on Linux: a GTK 3 window holding a WebKitGTK view.
 #include "platform/error_text.hpp"
+#include "platform/files.hpp"
 #include "shell/shell.hpp"
 
 #include <cerrno>
@@ -48,12 +49,61 @@ void finish_with_error(WebKitURISchemeRequest* request, GQuark domain, int code,
   g_error_free(error);
 }
 
+// Answers `request` with `served` as `mime_type`; `fresh` asks the page never to keep a copy.
+void finish_with_body(WebKitURISchemeRequest* request, std::string served,
+                      const std::string& mime_type, bool fresh) {
+  auto* body = new std::string(std::move(served));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+      body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(response, mime_type.c_str());
+  // Without the header, fetch() in the page sees no content type.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", mime_type.c_str());
+  if (fresh) {
+    soup_message_headers_append(headers, "Cache-Control", "no-store");
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+// Serves the file on disk that `served` names now: one address serves whatever file the
+// program named last, so the page must never keep an earlier copy.
+void serve_file(WebKitURISchemeRequest* request, const ServedFile& served) {
+  const auto path = served.path ? served.path() : std::nullopt;
+  if (!path) {
+    finish_with_error(request, G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
+    return;
+  }
+  auto bytes = read_file_bytes(*path);
+  if (!bytes) {
+    finish_with_error(request, G_IO_ERROR, G_IO_ERROR_NOT_FOUND,
+                      "Could not read file " + *path + ": " + bytes.error());
+    return;
+  }
+  finish_with_body(request, std::move(*bytes), served.mime_type, true);
+}
+
 void serve_asset(WebKitURISchemeRequest* request, gpointer /*unused*/) {
   const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+  if (!is_app_uri(uri, running.origin)) {
+    finish_with_error(request, G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
+    return;
+  }
+  const std::string_view path = webkit_uri_scheme_request_get_path(request);
+  if (const ServedFile* served = find_served_file(running.config->served_files, path)) {
+    serve_file(request, *served);
+    return;
+  }
   const auto* table = std::get_if<AssetTable>(&running.config->page);
-  const Asset* asset = table != nullptr && is_app_uri(uri, running.origin)
-                           ? find_asset(*table, webkit_uri_scheme_request_get_path(request))
-                           : nullptr;
+  const Asset* asset = table != nullptr ? find_asset(*table, path) : nullptr;
   if (asset == nullptr) {
     finish_with_error(request, G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Not found");
     return;
@@ -63,24 +113,7 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer /*unused*/) {
     finish_with_error(request, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, served.error());
     return;
   }
-  auto* body = new std::string(std::move(*served));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
-      body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  const std::string mime_type(asset->mime_type);
-  webkit_uri_scheme_response_set_status(response, 200, "OK");
-  webkit_uri_scheme_response_set_content_type(response, mime_type.c_str());
-  // Without the header, fetch() in the page sees no content type.
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", mime_type.c_str());
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  finish_with_body(request, std::move(*served), std::string(asset->mime_type), false);
 }
 
 gboolean on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* message,

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <tl/expected.hpp>
 #include <variant>
+#include <vector>
 
 namespace quillix::shell {
 
@@ -30,6 +31,8 @@ struct ShellConfig {
   // (an origin ending with "/").
   std::variant<AssetTable, std::string> page;
   RequestHandler handler;
+  // Files from disk served at fixed addresses of the embedded page's origin.
+  std::vector<ServedFile> served_files;
   // A file the page opens as its document at start.
   std::optional<std::string> start_file;
   // The OpenTaxSolver folder shipped with the program, as the page is told.

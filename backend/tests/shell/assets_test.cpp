@@ -10,7 +10,9 @@ namespace {
 using quillix::shell::Asset;
 using quillix::shell::decompress_asset;
 using quillix::shell::find_asset;
+using quillix::shell::find_served_file;
 using quillix::shell::mime_type_for;
+using quillix::shell::ServedFile;
 
 std::vector<unsigned char> brotli(const std::string& text) {
   std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(text.size()) + 16);
@@ -104,6 +106,19 @@ TEST(assets, damaged_or_mis_sized_data_is_an_error) {
     EXPECT_EQ(served.error(),
               "Could not decompress asset /index.html: the stored data is damaged.");
   }
+}
+
+// The page reaches a served file only at its exact address: nothing of the request names a file.
+TEST(assets, a_served_file_answers_only_its_exact_address) {
+  const std::vector<ServedFile> files{
+      {"/forms/filled.pdf", "application/pdf", [] { return std::optional<std::string>("/a.pdf"); }},
+  };
+  EXPECT_EQ(find_served_file(files, "/forms/filled.pdf"), files.data());
+  for (const char* other : {"/forms/filled.pdf/", "/forms/filled", "/forms/", "/forms/FILLED.pdf",
+                            "/forms/../forms/filled.pdf", "forms/filled.pdf", "/tmp/a.pdf", ""}) {
+    EXPECT_EQ(find_served_file(files, other), nullptr) << other;
+  }
+  EXPECT_EQ(find_served_file({}, "/forms/filled.pdf"), nullptr);
 }
 
 } // namespace
