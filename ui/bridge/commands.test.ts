@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { callCommand, installBridge, type BridgeInvoke } from "./call-command";
 import {
+  fillForms,
   findFormFiles,
   keepResults,
   readTemplate,
@@ -57,6 +58,32 @@ describe("the command calls", () => {
     await expect(keepResults("/r/ret.txt", "")).rejects.toThrow(
       "At path: path -- Expected a string, but received: null",
     );
+  });
+
+  it("sends fill_forms with the caller's five keys, the flag as a boolean", async () => {
+    const calls = fakeBridge({ path: "/r/ret_out.pdf" });
+    const args = {
+      otsRoot: "/ots",
+      formDataName: "f1040",
+      resultsText: "L24 = 114.18\n",
+      roundToWholeDollars: true,
+      returnPath: "/r/ret.txt",
+    };
+    await expect(fillForms(args)).resolves.toEqual({ path: "/r/ret_out.pdf" });
+    expect(calls).toEqual([["fill_forms", args]]);
+  });
+
+  it("fails fill_forms with the check's message when the answer holds more than the path", async () => {
+    fakeBridge({ path: "/r/ret_out.pdf", pages: 17 });
+    await expect(
+      fillForms({
+        otsRoot: "",
+        formDataName: "f1040",
+        resultsText: "x",
+        roundToWholeDollars: false,
+        returnPath: "",
+      }),
+    ).rejects.toThrow("At path: pages -- Expected a value of type `never`, but received: `17`");
   });
 
   it("sends run_solver with the caller's four keys", async () => {

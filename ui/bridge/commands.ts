@@ -2,10 +2,12 @@ import { callCommand } from "./call-command";
 import {
   checkFileContentResult,
   checkFileWriteResult,
+  checkFilledFormsResult,
   checkFormFilesResult,
   checkSolverRunResult,
   type FileContentResult,
   type FileWriteResult,
+  type FilledFormsResult,
   type FormFilesResult,
   type SolverRunResult,
 } from "./result-check";
@@ -17,6 +19,23 @@ export interface RunSolverArgs {
   inputFileName: string;
   content: string;
 }
+
+/** What the workspace sends to fill a form's pages with the results of a run. */
+export interface FillFormsArgs {
+  otsRoot: string;
+  /** The form's page data name in the folder's `src/formdata`, such as "f1040". */
+  formDataName: string;
+  /** The results text of a clean run of the return as it stands. */
+  resultsText: string;
+  /** True where the return says `Round_PDF_to_Whole_Dollars Y`. */
+  roundToWholeDollars: boolean;
+  /** The return's file; empty when it has none, and the PDF stays in the work folder. */
+  returnPath: string;
+}
+
+/** Where the page shows the PDF of its last successful `fillForms`; the window serves it afresh
+ * on every request. */
+export const filledFormsAddress = "quillix://localhost/forms/filled.pdf";
 
 /** Reads a form's blank template from the OpenTaxSolver folder. */
 export async function readTemplate(
@@ -57,4 +76,10 @@ export async function keepResults(returnPath: string, content: string): Promise<
 /** Runs the form's solver on the given input text. */
 export async function runSolver(args: RunSolverArgs): Promise<SolverRunResult> {
   return checkSolverRunResult(await callCommand("run_solver", { ...args }));
+}
+
+/** Prints the results onto the form's pages with the OpenTaxSolver folder's PDF tool; the answer
+ * names the PDF, `<stem>_out.pdf` beside the return, or a file in the work folder. */
+export async function fillForms(args: FillFormsArgs): Promise<FilledFormsResult> {
+  return checkFilledFormsResult(await callCommand("fill_forms", { ...args }));
 }

@@ -3,11 +3,14 @@ export { callCommand, installBridge } from "./call-command";
 export type {
   FileContentResult,
   FileWriteResult,
+  FilledFormsResult,
   FormFilesResult,
   SolverRunResult,
 } from "./result-check";
-export type { RunSolverArgs } from "./commands";
+export type { FillFormsArgs, RunSolverArgs } from "./commands";
 export {
+  fillForms,
+  filledFormsAddress,
   findFormFiles,
   keepResults,
   readTemplate,

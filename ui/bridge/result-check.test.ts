@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import {
   checkFileContentResult,
   checkFileWriteResult,
+  checkFilledFormsResult,
   checkFormFilesResult,
   checkSolverRunResult,
 } from "./result-check";
@@ -73,6 +74,18 @@ describe("the result check", () => {
     ],
   ])("FileContentResult fails for %s", (_, answer, text) => {
     expect(failure(checkFileContentResult, answer)).toBe(text);
+  });
+
+  it("FilledFormsResult fails at path for a wrong or missing path", () => {
+    expect(failure(checkFilledFormsResult, {})).toBe(
+      "At path: path -- Expected a string, but received: undefined",
+    );
+    expect(failure(checkFilledFormsResult, { path: 3 })).toBe(
+      "At path: path -- Expected a string, but received: 3",
+    );
+    expect(checkFilledFormsResult({ path: "/w/f1040_filled.pdf" })).toEqual({
+      path: "/w/f1040_filled.pdf",
+    });
   });
 
   it("FileWriteResult fails at path for a wrong or missing path", () => {

@@ -19,6 +19,11 @@ export interface FileWriteResult {
   path: string;
 }
 
+/** Answer of `fill_forms`: the PDF of the filled-out forms. */
+export interface FilledFormsResult {
+  path: string;
+}
+
 /** Answer of `find_form_files`: where a form's template and solver are looked for, and if found. */
 export interface FormFilesResult {
   template_path: string;
@@ -42,6 +47,7 @@ export interface SolverRunResult {
 // superstruct's object() tests the declared members in order, then rejects undeclared ones.
 const FileContentShape: Describe<FileContentResult> = object({ content: string() });
 const FileWriteShape: Describe<FileWriteResult> = object({ path: string() });
+const FilledFormsShape: Describe<FilledFormsResult> = object({ path: string() });
 const FormFilesShape: Describe<FormFilesResult> = object({
   template_path: string(),
   template_found: boolean(),
@@ -84,4 +90,9 @@ export function checkSolverRunResult(answer: unknown): SolverRunResult {
 /** A shallow copy of a sound `FormFilesResult`; throws with the first failure otherwise. */
 export function checkFormFilesResult(answer: unknown): FormFilesResult {
   return checked(answer, FormFilesShape);
+}
+
+/** A shallow copy of a sound `FilledFormsResult`; throws with the first failure otherwise. */
+export function checkFilledFormsResult(answer: unknown): FilledFormsResult {
+  return checked(answer, FilledFormsShape);
 }
