@@ -19,15 +19,11 @@ mkdir -p "$QUILLIX_E2E_SCRATCH"
 export QUILLIX_CHOOSER_SCRIPT="$run_dir/chooser-answer"
 : >"$QUILLIX_CHOOSER_SCRIPT"
 
-# Real returns run against a folder built from the real OpenTaxSolver 2025 release, beside the
-# checkout; without it those tests are skipped, and say so.
-release_dir="${QUILLIX_OTS_RELEASE:-$repo_dir/../shared/opentaxsolver-2025}"
-if [ -x "$release_dir/make-ots-folder.sh" ]; then
-  bash "$release_dir/make-ots-folder.sh" "$run_dir/ots" >"$run_dir/ots-build.log" 2>&1 ||
-    { cat "$run_dir/ots-build.log" >&2; session_fail "could not build the OpenTaxSolver folder"; }
+# Real returns run in a copy of the ready OpenTaxSolver 2025 folder that QUILLIX_OTS_FOLDER names;
+# without one those tests are skipped, and the script says so.
+bash "$repo_dir/scripts/real-ots-folder.sh" "$run_dir/ots"
+if [ -d "$run_dir/ots" ]; then
   export QUILLIX_E2E_OTS="$run_dir/ots"
-else
-  echo "e2e: no OpenTaxSolver 2025 release at $release_dir: the real-return tests are skipped" >&2
 fi
 start_webdriver
 

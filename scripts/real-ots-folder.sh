@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
-# Makes the real OpenTaxSolver 2025 folder that the C++ and UI tests compute the release's returns
-# in, unless it is already there, made from the release as it stands. Tests copy what they write
-# into, so one folder serves every run. Without the release beside the checkout it makes nothing,
-# and those tests skip.
-#   real-ots-folder.sh [DEST]    (default: .cache/real-ots-2025 in the checkout)
+# Tells whether QUILLIX_OTS_FOLDER names a ready OpenTaxSolver 2025 folder, as a user downloads it:
+# bin/ with the solvers and the PDF tool, tax_form_files/ and src/formdata/. With DEST, copies it
+# there, so that a run works in a copy and the folder itself stays as it is. Without a ready
+# folder it says why the tests that need one are skipped, copies nothing and still succeeds.
+#   real-ots-folder.sh [DEST]
 set -euo pipefail
-repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-release="${QUILLIX_OTS_RELEASE:-$repo_dir/../shared/opentaxsolver-2025}"
-dest="${1:-$repo_dir/.cache/real-ots-2025}"
-if [ ! -x "$release/make-ots-folder.sh" ]; then
-  echo "no OpenTaxSolver 2025 release at $release: the tests of its returns are skipped"
+folder="${QUILLIX_OTS_FOLDER:-}"
+dest="${1:-}"
+suffix=""
+case "$(uname -s)" in MINGW* | MSYS* | CYGWIN*) suffix=".exe" ;; esac
+skip() {
+  echo "$1: the tests that run the OpenTaxSolver 2025 solvers and PDF tool are skipped" >&2
   exit 0
+}
+[ -n "$folder" ] || skip "QUILLIX_OTS_FOLDER is not set"
+for needed in "bin/taxsolve_US_1040_2025$suffix" "bin/universal_pdf_file_modifier$suffix" \
+  tax_form_files/US_1040/US_1040_example.txt src/formdata/f1040_meta.dat; do
+  [ -e "$folder/$needed" ] || skip "QUILLIX_OTS_FOLDER=$folder has no $needed"
+done
+if [ -n "$dest" ]; then
+  rm -rf "$dest"
+  mkdir -p "$(dirname "$dest")"
+  cp -R "$folder" "$dest"
 fi
-mkdir -p "$(dirname "$dest")"
-# One maker at a time: the UI and C++ tests may ask at once.
-exec 9>"$dest.lock"
-flock 9
-stamp="$dest/.made"
-if [ -f "$stamp" ] && [ -z "$(find "$release" -newer "$stamp" -print -quit)" ]; then
-  exit 0
-fi
-rm -rf "$dest"
-bash "$release/make-ots-folder.sh" "$dest" >/dev/null
-touch "$stamp"
+echo "OpenTaxSolver folder: $folder"

@@ -1,8 +1,10 @@
-// The release's own example returns, computed through the request harness in a real
-// OpenTaxSolver 2025 folder: the files a return names are found from that folder, as the
-// release's own tools find them, while the run stays in the private work folder.
+// The release's own example returns, computed and filled through the request harness in a copy of
+// a ready OpenTaxSolver 2025 folder, as a user downloads it, named by QUILLIX_OTS_FOLDER: the
+// files a return names are found from that folder, as the release's own tools find them, while
+// the run stays in the private work folder.
 #include "test_support.hpp"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,9 +19,30 @@ using testing::read_file;
 using testing::scratch_folder;
 using testing::write_file;
 
-const std::string made_folder = QUILLIX_REAL_OTS;
+// The ready folder, never written to; empty when none is named.
+std::string ready_folder() {
+  const char* named = std::getenv("QUILLIX_OTS_FOLDER");
+  return named != nullptr ? named : "";
+}
 
-// A copy of the made folder for each test, since runs and tests write into it.
+// Why the tests are skipped without a ready folder; empty when it is there.
+std::string why_no_ready_folder() {
+  const std::string folder = ready_folder();
+  if (folder.empty()) {
+    return "QUILLIX_OTS_FOLDER is not set";
+  }
+  for (const std::string needed : {"bin/" + testing::program_file("taxsolve_US_1040_2025"),
+                                   "bin/" + testing::program_file("universal_pdf_file_modifier"),
+                                   std::string("tax_form_files/US_1040/US_1040_example.txt"),
+                                   std::string("src/formdata/f1040_meta.dat")}) {
+    if (!fs::exists(testing::fs_path(inside(folder, needed)))) {
+      return "QUILLIX_OTS_FOLDER=" + folder + " has no " + needed;
+    }
+  }
+  return {};
+}
+
+// A copy of the ready folder for each test, since runs and tests write into it.
 class release_returns : public ::testing::Test {
 protected:
   scratch_folder scratch;
@@ -28,11 +51,11 @@ protected:
   testing::scoped_temp_folder temp{scratch / "tmp"};
 
   void SetUp() override {
-    if (!fs::exists(testing::fs_path(inside(made_folder, ".made")))) {
-      GTEST_SKIP() << "no real OpenTaxSolver folder at " << made_folder
-                   << ": the OpenTaxSolver 2025 release is not beside the checkout";
+    if (const std::string why = why_no_ready_folder(); !why.empty()) {
+      GTEST_SKIP() << why << ": the tests that run the OpenTaxSolver 2025 solvers and PDF tool "
+                   << "are skipped";
     }
-    fs::copy(testing::fs_path(made_folder), testing::fs_path(ots), fs::copy_options::recursive);
+    fs::copy(testing::fs_path(ready_folder()), testing::fs_path(ots), fs::copy_options::recursive);
     fs::create_directory(testing::fs_path(scratch / "tmp"));
   }
 
@@ -114,7 +137,9 @@ TEST_F(release_returns, state_examples_find_the_federal_results_in_the_folder) {
     EXPECT_EQ(ran["status_code"], 0) << form.example << ": " << ran["output_text"];
     EXPECT_TRUE(has_line(ran["output_text"], form.line)) << form.example;
   }
-  EXPECT_EQ(testing::work_files(work).size(), 14U) << "inputs and results only, no links";
+  EXPECT_EQ(testing::work_files(work), std::vector<std::string>{})
+      << "each run clears the links and copies of the one before, and the last run's go with the "
+         "harness";
 }
 
 TEST_F(release_returns, the_spreadsheet_example_finds_its_spreadsheet_until_it_is_gone) {
@@ -158,6 +183,92 @@ TEST_F(release_returns, form_files_tell_which_forms_the_release_has) {
                     {"solver_path", inside(ots, "bin/" + testing::program_file(form.solver))},
                     {"solver_found", form.present}}));
   }
+}
+
+// The number of pages of the PDF `bytes`, as the release's tool writes its page objects.
+std::size_t page_count(const std::string& bytes) {
+  std::size_t pages = 0;
+  for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+       at = bytes.find("/Type /Page", at + 1)) {
+    pages += bytes.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
+  }
+  return pages;
+}
+
+// Every example of a form with page data, computed and then filled beside its return, as the
+// window fills it: rounded where the return asks for whole dollars.
+TEST_F(release_returns, every_example_with_page_data_fills_its_forms) {
+  if (!testing::folders_can_be_shown()) {
+    GTEST_SKIP() << testing::no_junctions;
+  }
+  const struct {
+    const char* folder;
+    const char* solver;
+    const char* form_data;
+  } forms[] = {
+      // The federal returns first: the state examples read their results.
+      {"US_1040", "taxsolve_US_1040_2025", "f1040"},
+      {"US_1040_Sched_C", "taxsolve_US_1040_Sched_C_2025", "f1040sc"},
+      {"US_1040_Sched_SE", "taxsolve_US_1040_Sched_SE_2025", "f1040sse"},
+      {"Form_2210", "taxsolve_f2210_2025", "f2210"},
+      {"Form_6781", "taxsolve_f6781_2025", "f6781"},
+      {"Form_8606", "taxsolve_f8606", "f8606"},
+      {"Form_8812", "taxsolve_f8812_2025", "f8812"},
+      {"Form_8829", "taxsolve_f8829_2025", "f8829"},
+      {"HSA_Form_8889", "taxsolve_HSA_f8889", "f8889"},
+      {"Form_8959", "taxsolve_f8959_2025", "f8959"},
+      {"Form_8960", "taxsolve_f8960_2025", "f8960"},
+      {"Form_8995", "taxsolve_f8995_2025", "f8995"},
+      {"CA_540", "taxsolve_CA_540_2025", "CA_540"},
+      {"Form_CA_5805", "taxsolve_CA_5805_2025", "CA_5805"},
+      {"NY_IT201", "taxsolve_NY_IT201_2025", "NY_it201"},
+      {"AZ_140", "taxsolve_AZ_140_2025", "AZ_140"},
+      {"OR_40", "taxsolve_OR_40_2025", "OR_40"},
+      {"OH_IT1040", "taxsolve_OH_IT1040_2025", "OH_PIT_IT1040"},
+      {"NJ_1040", "taxsolve_NJ_1040_2025", "NJ_1040"},
+      {"MA_1", "taxsolve_MA_1_2025", "MA_1"},
+      {"MI_1040", "taxsolve_MI_1040_2025", "MI_1040"},
+      {"PA_40", "taxsolve_PA_40_2025", "PA_40"},
+      {"VA_760", "taxsolve_VA_760_2025", "VA_760"},
+      {"NC_D400", "taxsolve_NC_D400_2025", "NC"},
+  };
+  std::size_t filled = 0;
+  for (const auto& form : forms) {
+    for (const std::string& name :
+         testing::list_folder(inside(ots, "tax_form_files/" + std::string(form.folder)))) {
+      if (name.find("example") == std::string::npos || name.ends_with("_out.txt") ||
+          !name.ends_with(".txt")) {
+        continue;
+      }
+      const std::string example = std::string(form.folder) + "/" + name;
+      const std::string return_path = inside(ots, "tax_form_files/" + example);
+      const auto ran = compute(form.solver, example);
+      ASSERT_EQ(ran["status_code"], 0) << example << ": " << ran["output_text"];
+      const std::string results = ran["output_text"].get<std::string>();
+      write_file(fs::path(testing::fs_path(return_path)).replace_extension().string() + "_out.txt",
+                 results);
+      const std::string text = read_file(return_path);
+      const bool round = text.find("Round_PDF_to_Whole_Dollars  Y") != std::string::npos;
+      const auto answer = request("fill_forms", {{"otsRoot", ots},
+                                                 {"formDataName", form.form_data},
+                                                 {"resultsText", results},
+                                                 {"roundToWholeDollars", round},
+                                                 {"returnPath", return_path}});
+      const std::string pdf = answer.value("path", "");
+      ASSERT_EQ(pdf,
+                fs::path(testing::fs_path(return_path)).replace_extension().string() + "_out.pdf")
+          << example;
+      const std::string bytes = read_file(pdf);
+      EXPECT_EQ(bytes.rfind("%PDF-", 0), 0U) << example;
+      EXPECT_NE(bytes.rfind("%%EOF"), std::string::npos) << example;
+      if (name == "US_1040_example.txt") {
+        EXPECT_EQ(page_count(bytes), 17U);
+        EXPECT_NE(bytes.find("57,986)"), std::string::npos) << "the AGI, rounded";
+      }
+      ++filled;
+    }
+  }
+  EXPECT_EQ(filled, 30U);
 }
 
 } // namespace

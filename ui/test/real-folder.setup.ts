@@ -1,13 +1,13 @@
-// Makes the real OpenTaxSolver 2025 folder once before the test files run (see
-// scripts/real-ots-folder.sh); the tests that need it skip, and say why, when it cannot be made.
-import { execFileSync } from "node:child_process";
-import { fileURLToPath } from "node:url";
+// Says once, before the test files run, whether the tests that run the real OpenTaxSolver 2025
+// solvers have the ready folder that QUILLIX_OTS_FOLDER names, or why they are skipped.
+import { realFolder, realFolderMissing } from "./real-folder";
 
-export default function makeRealFolder(): void {
-  const script = fileURLToPath(new URL("../../scripts/real-ots-folder.sh", import.meta.url));
-  try {
-    execFileSync("bash", [script], { stdio: "inherit" });
-  } catch (error) {
-    console.warn(`Could not make the real OpenTaxSolver folder: ${String(error)}`);
+export default function reportRealFolder(): void {
+  if (realFolderMissing === null) {
+    console.info(`OpenTaxSolver folder: ${realFolder}`);
+  } else {
+    console.warn(
+      `${realFolderMissing}: the tests that run the OpenTaxSolver 2025 solvers are skipped`,
+    );
   }
 }

@@ -1,20 +1,25 @@
 // Runs the real solvers of the OpenTaxSolver 2025 release on its own example returns, in a copy
-// of the folder that scripts/real-ots-folder.sh made, the way the release's own tools run them.
+// of the ready folder that QUILLIX_OTS_FOLDER names, the way the release's own tools run them.
 import { spawnSync } from "node:child_process";
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { fileURLToPath } from "node:url";
 
 import type { SolverRunResult } from "../bridge";
 
-const repoDir = fileURLToPath(new URL("../..", import.meta.url));
+/** The ready folder, as a user downloads it; never written to. */
+export const realFolder = process.env.QUILLIX_OTS_FOLDER ?? "";
 
-/** The made folder. */
-export const realFolder = join(repoDir, ".cache/real-ots-2025");
+/** Why the tests that need the ready folder are skipped, or null when it is there. */
+export const realFolderMissing: string | null =
+  realFolder === ""
+    ? "QUILLIX_OTS_FOLDER is not set"
+    : (["bin/taxsolve_US_1040_2025", "tax_form_files/US_1040/US_1040_example.txt"]
+        .filter((needed) => !existsSync(join(realFolder, needed)))
+        .map((needed) => `QUILLIX_OTS_FOLDER=${realFolder} has no ${needed}`)[0] ?? null);
 
-/** Whether the made folder is there; tests that need it are skipped, visibly, without it. */
-export const realFolderReady = existsSync(join(realFolder, ".made"));
+/** Whether the ready folder is there; tests that need it are skipped, visibly, without it. */
+export const realFolderReady = realFolderMissing === null;
 
 /** One solver run: the solver's name and the input below tax_form_files. */
 export interface ExampleRun {
