@@ -18,20 +18,30 @@ interface FieldNoteBoxProps {
   onEdit(edit: TextEdit): void;
 }
 
+/** Whether two comments say the same, whatever blanks and line breaks they are laid out with. */
+function sameWords(a: string, b: string): boolean {
+  const words = (text: string) => text.split(/\s+/).filter(Boolean).join(" ");
+  return words(a) === words(b);
+}
+
 /**
  * The note after a single value: the comment on the field's line, written in place, or added at
- * the line's end; a note typed empty takes its braces away again.
+ * the line's end; a note typed empty takes its braces away again. A comment that only repeats the
+ * field's description (as a blank template's do) is shown once, as the description, and the box
+ * stays free for the filer's own note, which then takes its place in the line.
  */
 export function FieldNoteBox({ field, onEdit }: FieldNoteBoxProps) {
   const [refusal, setRefusal] = useState("");
   const typed = useRef(false);
+  const note = fieldNote(field);
+  const shown = sameWords(note, field.description) ? "" : note;
   return (
     <>
       <DraftInput
         className="tax-field__note"
         aria-label={`${field.label} note`}
         placeholder="Note"
-        value={fieldNote(field)}
+        value={shown}
         onType={(draft) => {
           if (/[{}]/.test(draft)) {
             setRefusal(NOTE_REFUSED);

@@ -40,11 +40,24 @@ describe("notes beside values", () => {
     expect(screen.getByRole("textbox", { name: "L1a note 1" })).toHaveValue("Acme Corp");
     expect(screen.getByRole("textbox", { name: "L1a note 2" })).toHaveValue("Spouse's");
     expect(within(card("L1a")).getByText("Wages from W-2 forms")).toBeInTheDocument();
-    expect(screen.getByRole("textbox", { name: "L1b note" })).toHaveValue("Tips");
+    // A comment that only repeats the description is shown once, as the description.
+    expect(screen.getByRole("textbox", { name: "L1b note" })).toHaveValue("");
     expect(within(card("L1b")).getByText("Tips", { selector: "p" })).toBeInTheDocument();
-    expect(screen.getByRole("textbox", { name: "L1h type note" })).toHaveValue(
-      "Type of other earned income",
-    );
+    expect(screen.getByRole("textbox", { name: "L1h type note" })).toHaveValue("");
+    expect(
+      within(card("L1h type")).getByText("Type of other earned income", { selector: "p" }),
+    ).toBeInTheDocument();
+  });
+
+  it("puts a note typed over a comment that repeats the description into the line", async () => {
+    const view = renderFields("Title: T\nL1h_type:  Fringe   { Type of other earned income }", {
+      template: TEMPLATE,
+    });
+    await view.user.type(screen.getByRole("textbox", { name: "L1h type note" }), "Board");
+    await view.user.tab();
+    expect(view.lines()[1]).toBe("L1h_type:  Fringe   { Board }");
+    expect(screen.getByRole("textbox", { name: "L1h type note" })).toHaveValue("Board");
+    expect(within(card("L1h type")).getByText("Type of other earned income")).toBeInTheDocument();
   });
 
   it("writes a note typed after a single value into its line, and keeps the description", async () => {
@@ -52,7 +65,6 @@ describe("notes beside values", () => {
       template: TEMPLATE,
     });
     const note = screen.getByRole("textbox", { name: "L1h type note" });
-    await view.user.clear(note);
     await view.user.type(note, "Board and lodging");
     await view.user.tab();
     expect(view.lines()[1]).toBe("L1h_type:  Fringe   { Board and lodging }");
