@@ -220,6 +220,8 @@ TEST(harness, a_copy_finds_the_shipped_copy_beside_it) {
 // left in the work folder under the same names; and its own copies go when the program ends.
 TEST(harness, a_run_sees_the_folders_entries_and_leaves_no_copies) {
   const harness_run_setup setup;
+  // Where the file system makes no junctions, the work folder shows the folder's files only.
+  const bool folders = testing::folders_can_be_shown();
   write_file(inside(setup.ots, "fed_out.txt"), "federal\n");
   write_file(inside(setup.ots, "tax_form_files/A/a.txt"), "template\n");
   ASSERT_EQ(setup.run("results x\n").first, "ok");
@@ -228,10 +230,11 @@ TEST(harness, a_run_sees_the_folders_entries_and_leaves_no_copies) {
   write_file(inside(setup.work, "fed_out.txt"), "what-if\n");
   write_file(inside(setup.work, "tax_form_files"), "an earlier input\n");
   write_file(inside(setup.work, "made/inner.txt"), "");
-  const auto ran =
-      setup.run("cat fed_out.txt\ncat tax_form_files/A/a.txt\nresults done\n", "s.txt");
+  const auto ran = setup.run(std::string("cat fed_out.txt\n") +
+                                 (folders ? "cat tax_form_files/A/a.txt\n" : "") + "results done\n",
+                             "s.txt");
   ASSERT_EQ(ran.first, "ok") << ran.second;
-  EXPECT_EQ(ran.second["stdout"], "federal\ntemplate\n");
+  EXPECT_EQ(ran.second["stdout"], folders ? "federal\ntemplate\n" : "federal\n");
   EXPECT_EQ(ran.second["output_text"], "done");
   EXPECT_EQ(testing::work_files(setup.work), std::vector<std::string>{});
   EXPECT_EQ(read_file(inside(setup.ots, "fed_out.txt")), "federal\n");

@@ -78,9 +78,10 @@ TEST_F(run_solver_test, an_opentaxsolver_folder_that_cannot_be_listed_stops_the_
                                             os_error(ERROR_SHARING_VIOLATION));
 }
 
-// What an earlier view left must go before the OpenTaxSolver folder is shown: a leftover that
+// What earlier runs left must go before the OpenTaxSolver folder is shown: a leftover that
 // another program holds without delete sharing cannot.
-TEST_F(run_solver_test, a_failure_to_link_the_folder_stops_the_run_before_the_input_is_written) {
+TEST_F(run_solver_test,
+       a_leftover_that_cannot_be_removed_stops_the_run_before_the_input_is_written) {
   write_file(scratch / "elsewhere.txt", "not ours");
   fs::create_directories(fs_path(work));
   fs::create_hard_link(fs_path(scratch / "elsewhere.txt"), fs_path(in_work("left.txt")));
@@ -88,8 +89,8 @@ TEST_F(run_solver_test, a_failure_to_link_the_folder_stops_the_run_before_the_in
                                                    GENERIC_READ, FILE_SHARE_READ, nullptr,
                                                    OPEN_EXISTING, 0, nullptr));
   ASSERT_TRUE(holder.valid());
-  EXPECT_FAILS_WITH(run("results x\n"), "Could not link OpenTaxSolver folder into work directory " +
-                                            work + ": " + os_error(ERROR_SHARING_VIOLATION));
+  EXPECT_FAILS_WITH(run("results x\n"), "Could not clear work directory " + work + ": " +
+                                            os_error(ERROR_SHARING_VIOLATION));
   EXPECT_EQ(testing::work_files(work), std::vector<std::string>{"left.txt"});
 }
 
