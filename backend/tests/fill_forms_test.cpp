@@ -104,19 +104,27 @@ TEST_F(fill_forms_test, a_relative_folder_reaches_the_tool_as_absolute_paths) {
   EXPECT_EQ(recorded(pdf).rfind("arg=" + meta + "\n", 0), 0U) << recorded(pdf);
 }
 
-// Each way the tool can let the fill down, with a PDF of an earlier fill beside the return.
+// Each way the tool can let the fill down, with a PDF of an earlier fill beside the return. Only
+// the hanging tool gets a short limit: under Wine a start alone can take a second.
 TEST_F(fill_forms_test, a_tool_that_fails_leaves_the_earlier_pdf_as_it_was) {
-  const std::pair<const char*, std::string> cases[] = {
-      {"fail", tool_failed("it exited with status 1 (Cannot open 'fill_results.txt').")},
-      {"hang", tool_failed("it did not finish within 500 milliseconds and was stopped.")},
-      {"garbage", tool_failed("what it wrote is not a whole PDF.")},
-      {"cut", tool_failed("what it wrote is not a whole PDF.")},
-      {"none", tool_failed("it wrote no PDF.")},
+  const struct {
+    const char* mode;
+    run_limits limits;
+    std::string message;
+  } cases[] = {
+      {"fail", fill_run_limits,
+       tool_failed("it exited with status 1 (Cannot open 'fill_results.txt').")},
+      {"hang",
+       {1500ms, 250ms, 1024},
+       tool_failed("it did not finish within 1500 milliseconds and was stopped.")},
+      {"garbage", fill_run_limits, tool_failed("what it wrote is not a whole PDF.")},
+      {"cut", fill_run_limits, tool_failed("what it wrote is not a whole PDF.")},
+      {"none", fill_run_limits, tool_failed("it wrote no PDF.")},
   };
-  for (const auto& [mode, message] : cases) {
+  for (const auto& [mode, limits, message] : cases) {
     write_file(pdf, std::string("%PDF-1.4 earlier\n%%EOF\n"));
     const scoped_env chosen("SCRIPTED_PDF_TOOL", mode);
-    EXPECT_FAILS_WITH(fill(return_path, false, {500ms, 250ms, 1024}), message);
+    EXPECT_FAILS_WITH(fill(return_path, false, limits), message);
     EXPECT_EQ(read_file(pdf), "%PDF-1.4 earlier\n%%EOF\n") << mode;
     EXPECT_FALSE(fs::exists(fs_path(inside(work, "fill_output.pdf")))) << mode;
   }
