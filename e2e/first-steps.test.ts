@@ -126,13 +126,11 @@ describe.runIf(chooserScript !== "")("a filer's first hour", () => {
         "tax_form_files and bin.",
     );
     expect(role).toBe("alert");
-    // Only the form the bundled stand-in lacks is marked, not every form.
+    // The bundled stand-in has every form: none is marked, rather than every one.
     const marked = await driver.findElements(
       By.xpath('//option[contains(., "not in this folder")]'),
     );
-    expect(await Promise.all(marked.map((option) => option.getText()))).toEqual([
-      "California Form 5805 (not in this folder)",
-    ]);
+    expect(marked).toHaveLength(0);
     // Still the bundled folder, and still said so.
     expect(await firstSteps()).toContain("computes no tax");
   });

@@ -48,6 +48,8 @@ const catalog_row catalog[] = {
      "AZ_140_2025.txt"},
     {"ca-540", "tax_form_files/CA_540/CA_540_2025_template.txt", "taxsolve_CA_540_2025",
      "CA_540_2025.txt"},
+    {"ca-5805", "tax_form_files/Form_CA_5805/Form_5805_template.txt", "taxsolve_CA_5805_2025",
+     "CA_5805_2025.txt"},
     {"ma-1", "tax_form_files/MA_1/ma_1_2025_template.txt", "taxsolve_MA_1_2025", "MA_1_2025.txt"},
     {"mi-1040", "tax_form_files/MI_1040/MI_1040_2024_template.txt", "taxsolve_MI_1040_2025",
      "MI_1040_2025.txt"},
@@ -119,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(catalog, bundled_forms, ::testing::ValuesIn(catalog),
                            return name;
                          });
 
-TEST(bundled_forms_catalog, has_24_distinct_forms) {
-  EXPECT_EQ(std::size(catalog), 24U);
+TEST(bundled_forms_catalog, has_25_distinct_forms) {
+  EXPECT_EQ(std::size(catalog), 25U);
 }
 
 } // namespace

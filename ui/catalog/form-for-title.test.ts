@@ -13,12 +13,11 @@ const bundled = join(
 
 describe("formForTitle", () => {
   it("finds the form of each of our templates by its title line", () => {
-    // The bundled stand-in folder has no California Form 5805; the release's title is read below.
     const ours = FORM_CATALOG.map((form) => ({
       form,
       path: join(bundled, form.templatePath.replace("tax_form_files/", "")),
     })).filter(({ path }) => existsSync(path));
-    expect(ours.length).toBe(FORM_CATALOG.length - 1);
+    expect(ours.length).toBe(FORM_CATALOG.length);
     for (const { form, path } of ours) {
       expect(formForTitle(readFileSync(path, "utf8"))?.id, form.templatePath).toBe(form.id);
     }

@@ -1,4 +1,4 @@
-// The 24 forms whose solver and blank template the shipped folder must hold.
+// The 25 forms whose solver and blank template the shipped folder must hold.
 #pragma once
 
 #include <array>
@@ -12,7 +12,7 @@ struct form {
   std::string_view default_file_name;
 };
 
-inline constexpr std::array<form, 24> catalog{{
+inline constexpr std::array<form, 25> catalog{{
     {"taxsolve_US_1040_2025", "tax_form_files/US_1040/US_1040_template.txt", "US_1040_2025.txt"},
     {"taxsolve_US_1040_Sched_C_2025",
      "tax_form_files/US_1040_Sched_C/US_1040Sched_C_2025_template.txt", "US_1040Sched_C_2025.txt"},
@@ -38,6 +38,8 @@ inline constexpr std::array<form, 24> catalog{{
     {"taxsolve_HSA_f8889", "tax_form_files/HSA_Form_8889/HSA_Form_8889_template.txt",
      "HSA_Form_8889_2025.txt"},
     {"taxsolve_AZ_140_2025", "tax_form_files/AZ_140/AZ_140_2022_template.txt", "AZ_140_2025.txt"},
+    {"taxsolve_CA_5805_2025", "tax_form_files/Form_CA_5805/Form_5805_template.txt",
+     "CA_5805_2025.txt"},
     {"taxsolve_CA_540_2025", "tax_form_files/CA_540/CA_540_2025_template.txt", "CA_540_2025.txt"},
     {"taxsolve_MA_1_2025", "tax_form_files/MA_1/ma_1_2025_template.txt", "MA_1_2025.txt"},
     {"taxsolve_MI_1040_2025", "tax_form_files/MI_1040/MI_1040_2024_template.txt",
