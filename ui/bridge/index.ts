@@ -25,6 +25,7 @@ export {
   closeWindow,
   createFolder,
   fileStatus,
+  openServed,
   showDocument,
   windowStart,
 } from "./window";

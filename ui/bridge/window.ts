@@ -80,3 +80,9 @@ export async function fileStatus(path: string): Promise<FileStatus> {
 export async function createFolder(path: string): Promise<void> {
   checkedEmpty(await callCommand("create_folder", { path }));
 }
+
+/** Opens a file the window serves at `address` (such as the filled-out forms) in the desktop's
+ * own program for it. */
+export async function openServed(address: string): Promise<void> {
+  checkedEmpty(await callCommand("open_served", { address }));
+}

@@ -4,3 +4,4 @@ export { formForTitle } from "./form-for-title";
 export type { FindFormFiles, FormAvailability, FormFilesOutcome } from "./form-availability";
 export { catalogAvailability, formAvailability } from "./form-availability";
 export { isBundledFolder, otsFolderProblem } from "./ots-folder";
+export { formPagesName } from "./form-pages";

@@ -109,6 +109,7 @@ export function ResultsView({
   keptAt = null,
   fieldKeys = null,
   onShowField,
+  forms = null,
 }: {
   result: SolverRunResult | null;
   formId?: string;
@@ -119,6 +120,8 @@ export function ResultsView({
   fieldKeys?: ReadonlySet<string> | null;
   /** Shows the field with the key in the Fields view. */
   onShowField?(key: string): void;
+  /** The official forms of this run, filled out, shown below where the results were kept. */
+  forms?: ReactNode;
 }) {
   if (result === null) {
     return (
@@ -158,6 +161,7 @@ export function ResultsView({
         </p>
       )}
       {keptAt !== null && <p className="results-kept">Also kept beside the return as {keptAt}</p>}
+      {forms}
       {summary.length > 0 && <Summary rows={summary} />}
       {result.output_text !== null && result.output_text !== "" ? (
         <ResultsText text={result.output_text} />

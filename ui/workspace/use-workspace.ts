@@ -1,6 +1,10 @@
 import { useCallback, useEffect, useEffectEvent, useRef, useState } from "react";
 
-import { closeWindow, windowStart } from "../bridge";
+import { closeWindow, filledFormsAddress, openServed, windowStart } from "../bridge";
+import { formPagesName, isBundledFolder } from "../catalog";
+import { unprintableFields, unprintableWarning } from "../results/filled-forms";
+import type { FillBlocker } from "../results/filled-forms-panel";
+import { isStandInRun, outcomeBanner } from "../results/outcome-banner";
 import { loadPreferences, savePreferences, startValues, type KeyValueStore } from "../storage";
 import {
   loadAnswers,
@@ -13,6 +17,7 @@ import { answersFor, askedFor, type EarlyStart } from "./early-start";
 import { useComputing } from "./use-computing";
 import { useDocument } from "./use-document";
 import { useDocumentFiles } from "./use-document-files";
+import { useFilledForms } from "./use-filled-forms";
 import { useFolderAndForm } from "./use-folder-and-form";
 import { useQuestion } from "./use-question";
 import { useStatus } from "./use-status";
@@ -54,6 +59,14 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     startDone,
   );
   const computing = useComputing(store, status);
+  const forms = useFilledForms(status);
+  const { clearResults } = computing;
+  const { clearFilled } = forms;
+  // A new document: the last results and the forms filled from them belong to the one before.
+  const clearRun = useCallback(() => {
+    clearResults();
+    clearFilled();
+  }, [clearResults, clearFilled]);
   const [activeTab, setActiveTab] = useState<TabId>("wizard");
   const [wizardStep, setWizardStep] = useState(0);
   const [answers, setAnswers] = useState<WizardAnswers>(() => loadAnswers(store));
@@ -66,7 +79,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     folder,
     status,
     ask,
-    clearResults: computing.clearResults,
+    clearResults: clearRun,
     showTab: setActiveTab,
   });
 
@@ -192,6 +205,38 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   }, []);
 
   const { lastResult, resultText } = computing;
+  const resultsOutOfDate =
+    lastResult !== null && resultText !== null && resultText !== doc.templateText;
+  // Only a clean run of a real solver has results worth printing onto the official forms.
+  const cleanRun =
+    lastResult !== null &&
+    lastResult.output_text !== null &&
+    outcomeBanner(lastResult).kind === "notice" &&
+    !isStandInRun(lastResult);
+  const fillBlocker: FillBlocker = isBundledFolder(folder.otsRoot)
+    ? "bundled-folder"
+    : formPagesName(computing.resultFormId) === null
+      ? "no-page-data"
+      : null;
+  const filledForms = forms.filled;
+
+  function fillOutForms(): void {
+    if (lastResult === null || !cleanRun || resultsOutOfDate || resultText === null) return;
+    void forms.fill({
+      otsRoot: folder.otsRoot,
+      form: folder.form,
+      result: lastResult,
+      text: resultText,
+      documentFile: doc.documentPath,
+    });
+  }
+
+  function openFilledForms(): void {
+    openServed(new URL(filledFormsAddress).pathname).catch((failure: unknown) =>
+      status.setError(String(failure)),
+    );
+  }
+
   return {
     otsRoot: folder.otsRoot,
     changeFolder: files.changeFolder,
@@ -227,7 +272,18 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     notice: status.notice,
     lastResult,
     resultFormId: computing.resultFormId,
-    resultsOutOfDate: lastResult !== null && resultText !== null && resultText !== doc.templateText,
+    resultsOutOfDate,
+    forms: {
+      canFill: cleanRun,
+      blocker: fillBlocker,
+      warning: cleanRun
+        ? unprintableWarning(unprintableFields(resultText ?? "", folder.schema))
+        : "",
+      filled: filledForms,
+      outOfDate: filledForms !== null && (filledForms.result !== lastResult || resultsOutOfDate),
+      fill: fillOutForms,
+      open: openFilledForms,
+    },
     keptResults: computing.keptResults,
     federalResults: computing.federalResults,
     availability: folder.availability,

@@ -1,8 +1,9 @@
 import { useCallback, useMemo, useState } from "react";
 
-import { isBundledFolder } from "../catalog";
+import { findForm, isBundledFolder } from "../catalog";
 import { PREFERENCES_KEY, type KeyValueStore } from "../storage";
 import { STAND_IN_NOTICE } from "../results/outcome-banner";
+import { FilledFormsPanel } from "../results/filled-forms-panel";
 import { ResultsView } from "../results/results-view";
 import { WizardView } from "../wizard-view/wizard-view";
 import type { EarlyStart } from "./early-start";
@@ -65,6 +66,20 @@ function TabViews({ model }: { model: WorkspaceModel }) {
           keptAt={model.keptResults}
           fieldKeys={model.schema?.keys ?? null}
           onShowField={showField}
+          forms={
+            model.forms.canFill && (
+              <FilledFormsPanel
+                formTitle={findForm(model.resultFormId).title}
+                blocker={model.forms.blocker}
+                warning={model.forms.warning}
+                filled={model.forms.filled}
+                outOfDate={model.forms.outOfDate}
+                busy={model.busy || model.resultsOutOfDate}
+                onFill={model.forms.fill}
+                onOpen={model.forms.open}
+              />
+            )
+          }
         />
       </KeptView>
     </>

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <fstream>
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <memory>
@@ -315,6 +316,33 @@ std::optional<std::string> show_chooser(ChooserMode mode, const std::string& sug
   return chosen;
 }
 
+// Opens a file the window serves in the desktop's program for its type, through the portal where
+// one runs. Test builds write the path to QUILLIX_OPENED_LOG instead: no viewer runs under a
+// driver.
+std::optional<std::string> open_served(const std::string& address) {
+  const ServedFile* served = find_served_file(running.config->served_files, address);
+  const auto path = served != nullptr && served->path ? served->path() : std::nullopt;
+  if (!path) {
+    return "Nothing is shown at " + address + ".";
+  }
+#ifdef QUILLIX_AUTOMATION
+  if (const char* log = g_getenv("QUILLIX_OPENED_LOG"); log != nullptr && *log != 0) {
+    std::ofstream(log, std::ios::app) << *path << '\n';
+    return std::nullopt;
+  }
+#endif
+  GError* error = nullptr;
+  const GString uri(g_filename_to_uri(path->c_str(), nullptr, &error));
+  if (uri && gtk_show_uri_on_window(GTK_WINDOW(running.window), uri.get(), GDK_CURRENT_TIME,
+                                    &error) != FALSE) {
+    return std::nullopt;
+  }
+  std::string message = "Could not open " + *path + ": " +
+                        (error != nullptr ? error->message : "no program opens it");
+  g_clear_error(&error);
+  return message;
+}
+
 void close_now() {
   running.closing = true;
   // Later, from the main loop: the request that asked still has to be answered.
@@ -355,6 +383,7 @@ void set_window_actions() {
     }
     return std::int64_t{info.st_mtim.tv_sec} * 1000 + info.st_mtim.tv_nsec / 1000000;
   };
+  running.actions.open_served = open_served;
   running.actions.create_folder = [](const std::string& path) -> std::optional<std::string> {
     if (path.find('\0') != std::string::npos) {
       return "the path contains a NUL character";

@@ -83,6 +83,20 @@ void create_folder(const nlohmann::json& args, const WindowActions& actions,
   answer(nlohmann::json::object(), respond);
 }
 
+void open_served(const nlohmann::json& args, const WindowActions& actions,
+                 const Responder& respond) {
+  const auto* address = take_text("open_served", args, "address", respond);
+  if (address == nullptr) {
+    return;
+  }
+  if (const auto failure = actions.open_served(address->get<std::string>())) {
+    respond(false, nlohmann::json(*failure).dump(-1, ' ', false,
+                                                 nlohmann::json::error_handler_t::replace));
+    return;
+  }
+  answer(nlohmann::json::object(), respond);
+}
+
 void choose_file(const nlohmann::json& args, const WindowActions& actions,
                  const Responder& respond) {
   const auto* mode = take_text("choose_file", args, "mode", respond);
@@ -148,6 +162,8 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
     }
   } else if (command == "create_folder") {
     create_folder(args, actions, respond);
+  } else if (command == "open_served") {
+    open_served(args, actions, respond);
   } else {
     return false;
   }

@@ -29,6 +29,9 @@ struct WindowActions {
   std::function<std::optional<std::int64_t>(const std::string& path)> modified;
   // Makes the folder at `path` with its missing parents; the system error text when it cannot.
   std::function<std::optional<std::string>(const std::string& path)> create_folder;
+  // Opens the file the window serves at `address` with the desktop's own program for its type;
+  // a message when nothing is served there or it cannot be opened.
+  std::function<std::optional<std::string>(const std::string& address)> open_served;
 };
 
 // What the page learns about its start: the user's home folder for "~/", and the file the
@@ -42,7 +45,9 @@ struct StartInfo {
 
 // Serves the requests the window answers itself: "window_start", "choose_file",
 // "show_document", "close_window", "file_exists" (whether a file exists, and since when) and
-// "create_folder" (a folder to save into, made with its missing parents).
+// "create_folder" (a folder to save into, made with its missing parents) and "open_served" (a file
+// the window serves, such as the filled-out forms, in the desktop's viewer: the page names the
+// address, never a path).
 // Returns false, without answering, for any other name.
 bool answer_window_request(std::string_view command, const nlohmann::json& args,
                            const StartInfo& start, const WindowActions& actions,

@@ -48,6 +48,13 @@ struct FakeWindow {
           }
           return std::nullopt;
         },
+        [this](const std::string& address) -> std::optional<std::string> {
+          done.push_back("open " + address);
+          if (address != "/forms/filled.pdf") {
+            return "Nothing is shown at " + address + ".";
+          }
+          return std::nullopt;
+        },
     };
   }
 };
@@ -142,6 +149,19 @@ TEST(window_requests, refuses_bad_arguments_with_the_key_and_the_problem) {
             (BridgeAnswer{false, nlohmann::json("invalid args `unsaved` for command "
                                                 "`show_document`: expected a boolean")
                                      .dump()}));
+}
+
+TEST(window_requests, opens_a_served_file_by_its_address_only) {
+  FakeWindow window;
+  EXPECT_EQ(ask(window, "open_served", R"({"address":"/forms/filled.pdf"})").answer,
+            (BridgeAnswer{true, "{}"}));
+  EXPECT_EQ(ask(window, "open_served", R"({"address":"/etc/passwd"})").answer,
+            (BridgeAnswer{false, nlohmann::json("Nothing is shown at /etc/passwd.").dump()}));
+  EXPECT_EQ(ask(window, "open_served", R"({"path":"/tmp/x.pdf"})").answer,
+            (BridgeAnswer{false, nlohmann::json("invalid args `address` for command "
+                                                "`open_served`: missing required key address")
+                                     .dump()}));
+  EXPECT_EQ(window.done, (std::vector<std::string>{"open /forms/filled.pdf", "open /etc/passwd"}));
 }
 
 TEST(window_requests, leaves_every_other_name_to_the_commands) {
