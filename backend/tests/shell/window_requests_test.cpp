@@ -184,6 +184,7 @@ TEST(window_requests, a_scripted_chooser_answers_its_first_line_and_records_the_
   std::stringstream lines;
   lines << asked.rdbuf();
   EXPECT_EQ(lines.str(), "open /home/ann\nsave \nfolder /opt\n");
+  asked.close(); // Windows removes no file that is open
   std::filesystem::remove_all(dir);
 }
 
