@@ -1,13 +1,14 @@
 // Steps the real-window tests take in the workspace, as a user would: real clicks and key presses.
 import { copyFileSync } from "node:fs";
 import { join } from "node:path";
-import { By, Key, until, type WebDriver, type WebElement } from "selenium-webdriver";
+import { By, Key, error, until, type WebDriver, type WebElement } from "selenium-webdriver";
 
 import { settleMs } from "./harness";
 
 /** Waits until the banner reads exactly `text` (or matches it) and returns its role. */
 export async function waitForBanner(driver: WebDriver, text: string | RegExp): Promise<string> {
-  await driver.wait(until.elementLocated(By.css(".status-banner")), settleMs, "no banner appeared");
+  // Read by script alone: the banner may be drawn anew at any moment, and a handle to an element
+  // that is gone fails the whole wait.
   let last = "";
   let role = "";
   await driver
@@ -161,12 +162,21 @@ export async function answerQuestion(driver: WebDriver, answer: string): Promise
  * keystrokes dispatched inside the page, the driver's own keys no longer reach it.
  */
 export async function enterFolder(driver: WebDriver, folder: string): Promise<void> {
-  const box = await sidebarBox(driver, "OpenTaxSolver folder");
-  await pasteInto(driver, box, folder);
-  await driver.executeScript(
-    'arguments[0].dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));',
-    box,
-  );
+  // The sidebar may draw the box anew while the folder's forms are being looked up at start; a
+  // box found just before that is gone, so it is found again.
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      const box = await sidebarBox(driver, "OpenTaxSolver folder");
+      await pasteInto(driver, box, folder);
+      await driver.executeScript(
+        'arguments[0].dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));',
+        box,
+      );
+      return;
+    } catch (failure) {
+      if (attempt === 3 || !(failure instanceof error.StaleElementReferenceError)) throw failure;
+    }
+  }
 }
 
 /** Copies the release's US 1040 example from `otsFolder` into `folder` and loads the copy. */
