@@ -127,16 +127,9 @@ result<FilledFormsResult> fill_forms(const AppHandle& app, std::string_view ots_
   }
 
   const std::string work_dir = work_dir_path();
-  auto folder = work_folder::open(work_dir);
+  auto folder = take_work_folder(work_dir, limits);
   if (!folder) {
-    return fail("Could not create work directory " + work_dir + ": " + folder.error());
-  }
-  const auto patience = limits.time_limit + limits.pipe_grace + std::chrono::seconds(5);
-  if (const auto held = folder->hold(patience); !held) {
-    return fail("Could not lock work directory " + work_dir + ": " + held.error());
-  }
-  if (const auto cleared = folder->clear(); !cleared) {
-    return fail("Could not clear work directory " + work_dir + ": " + cleared.error());
+    return fail(folder.error());
   }
   // The results are written here from the text the page holds, so that no results file left
   // beside the return, perhaps older than the return, is ever printed.

@@ -81,20 +81,9 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
   }
 
   const std::string work_dir = work_dir_path();
-  auto folder = work_folder::open(work_dir);
+  auto folder = take_work_folder(work_dir, limits);
   if (!folder) {
-    return fail("Could not create work directory " + work_dir + ": " + folder.error());
-  }
-  // Held from writing the input until the results are read, so that a run in another window
-  // cannot swap either file meanwhile. Another run ends within its own limits.
-  const auto patience = limits.time_limit + limits.pipe_grace + std::chrono::seconds(5);
-  if (const auto held = folder->hold(patience); !held) {
-    return fail("Could not lock work directory " + work_dir + ": " + held.error());
-  }
-  // Files of earlier runs would hide the OpenTaxSolver folder's entries of the same names: a
-  // return naming "fed_out.txt" would read a what-if run's results instead of the folder's.
-  if (const auto cleared = folder->clear(); !cleared) {
-    return fail("Could not clear work directory " + work_dir + ": " + cleared.error());
+    return fail(folder.error());
   }
   // The release's tools run a solver in the OpenTaxSolver folder, so returns name other files
   // (federal results, capital-gain spreadsheets) relative to it. The run stays in the private

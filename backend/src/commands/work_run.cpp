@@ -29,6 +29,23 @@ std::string work_dir_path() {
   return join_path(place.parent, place.name, current_platform);
 }
 
+result<work_folder> take_work_folder(const std::string& work_dir, const run_limits& limits) {
+  auto folder = work_folder::open(work_dir);
+  if (!folder) {
+    return fail("Could not create work directory " + work_dir + ": " + folder.error());
+  }
+  // Held from writing the input until the results are read, so that a run in another window
+  // cannot swap either file meanwhile. Another run ends within its own limits.
+  const auto patience = limits.time_limit + limits.pipe_grace + std::chrono::seconds(5);
+  if (const auto held = folder->hold(patience); !held) {
+    return fail("Could not lock work directory " + work_dir + ": " + held.error());
+  }
+  if (const auto cleared = folder->clear(); !cleared) {
+    return fail("Could not clear work directory " + work_dir + ": " + cleared.error());
+  }
+  return std::move(*folder);
+}
+
 void note_run_copies(const work_folder& folder, const std::vector<std::string>& names) {
   run_copies copies;
   for (const std::string& name : names) {

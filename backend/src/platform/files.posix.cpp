@@ -111,6 +111,28 @@ tl::expected<temp_file, std::string> create_temp_file(int folder) {
   return error_of(EEXIST);
 }
 
+// Writes `bytes` into the temporary file `temp`, puts them on the disk and gives the file the name
+// `name` in `folder`; the system error text when a step fails, the temporary file still there.
+file_result write_and_rename(int folder, temp_file& temp, const std::string& name,
+                             std::string_view bytes) {
+  if (auto written = write_all_at(temp.fd.get(), bytes, 0); !written) {
+    return tl::unexpected(written.error());
+  }
+  // The content must be on the disk before the name points at it, or a power cut right after
+  // the rename can leave an empty file.
+  if (::fsync(temp.fd.get()) != 0) {
+    return last_error();
+  }
+  if (temp.fd.close() != 0) {
+    return last_error();
+  }
+  // A rename replaces a link put there meanwhile; it never writes through one.
+  if (::renameat(folder, temp.name.c_str(), folder, name.c_str()) != 0) {
+    return last_error();
+  }
+  return {};
+}
+
 // Gives the temporary file the owner and group of the file it replaces. Only a privileged user
 // may give a file to another owner, and only a member of a group may give a file to it: false
 // when the system refuses.
@@ -214,19 +236,8 @@ file_result write_through_temp(const std::string& target, std::string_view bytes
     ::unlinkat(folder.get(), temp->name.c_str(), 0);
     return rewrite_in_place(existing_fd, bytes);
   }
-  if (auto written = write_all_at(temp->fd.get(), bytes, 0); !written) {
-    return discard(tl::unexpected(written.error()));
-  }
-  // The content must be on the disk before the name points at it, or a power cut right after
-  // the rename can leave an empty file.
-  if (::fsync(temp->fd.get()) != 0) {
-    return discard(last_error());
-  }
-  if (temp->fd.close() != 0) {
-    return discard(last_error());
-  }
-  if (::renameat(folder.get(), temp->name.c_str(), folder.get(), name.c_str()) != 0) {
-    return discard(last_error());
+  if (auto moved = write_and_rename(folder.get(), *temp, name, bytes); !moved) {
+    return discard(tl::unexpected(moved.error()));
   }
   return flush_folder(folder.get());
 }
@@ -308,18 +319,8 @@ file_result write_new_file(const std::string& path, std::string_view bytes, unsi
   if (::fchmod(temp->fd.get(), static_cast<mode_t>(mode & 0777)) != 0) {
     return discard(last_error());
   }
-  if (auto written = write_all_at(temp->fd.get(), bytes, 0); !written) {
-    return discard(tl::unexpected(written.error()));
-  }
-  if (::fsync(temp->fd.get()) != 0) {
-    return discard(last_error());
-  }
-  if (temp->fd.close() != 0) {
-    return discard(last_error());
-  }
-  // A rename replaces a link put there meanwhile; it never writes through one.
-  if (::renameat(folder.get(), temp->name.c_str(), folder.get(), name.c_str()) != 0) {
-    return discard(last_error());
+  if (auto moved = write_and_rename(folder.get(), *temp, name, bytes); !moved) {
+    return discard(tl::unexpected(moved.error()));
   }
   return flush_folder(folder.get());
 }

@@ -63,6 +63,21 @@ tl::expected<pipe_ends, std::string> make_pipe() {
   return pipe_ends{std::move(*read), std::move(*write)};
 }
 
+// Gives every signal its default action and unblocks them all, as a freshly started program
+// expects. Async-signal-safe: for a child between fork and exec.
+void reset_signals() {
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) {
+      (void)::sigaction(signal, &default_action, nullptr);
+    }
+  }
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 // The reaper: a small process of its own that ends the process groups of the solvers still running
 // when this program ends, however it ends (the solver itself has a death signal, but what it
 // started in the background has none). Each run sends the reaper its group's number when the
@@ -79,16 +94,7 @@ constexpr std::size_t reaper_room = 64;
   // A session of its own, so that a terminal's interrupt or hang-up, which ends this program,
   // does not end the reaper with it.
   (void)::setsid();
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  for (int signal = 1; signal < NSIG; ++signal) {
-    if (signal != SIGKILL && signal != SIGSTOP) {
-      (void)::sigaction(signal, &default_action, nullptr);
-    }
-  }
-  sigset_t none;
-  ::sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  reset_signals();
   // Holding no other descriptor, it keeps no pipe, file or lock of this program open.
   if (input > 0) {
     (void)::close_range(0, static_cast<unsigned>(input) - 1, 0);
@@ -186,16 +192,7 @@ struct child_plan {
   }
   // Ignored signals (SIGPIPE in this program) stay ignored across exec: give every signal its
   // default action and unblock them all, as a freshly started program expects.
-  struct sigaction default_action {};
-  default_action.sa_handler = SIG_DFL;
-  for (int signal = 1; signal < NSIG; ++signal) {
-    if (signal != SIGKILL && signal != SIGSTOP) {
-      (void)::sigaction(signal, &default_action, nullptr);
-    }
-  }
-  sigset_t none;
-  ::sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  reset_signals();
   // dup2 clears close-on-exec on the copies; every other descriptor is made close-on-exec, so
   // that none a library opened without it reaches the solver.
   if (::dup2(plan.stdin_fd, STDIN_FILENO) < 0 || ::dup2(plan.stdout_fd, STDOUT_FILENO) < 0 ||
