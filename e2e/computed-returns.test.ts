@@ -1,7 +1,7 @@
 // Computing the release's own returns in the real window: the summary above the results, linked
 // returns that find the federal results and spreadsheets they name in the OpenTaxSolver folder,
 // the forms a folder holds, and what the bundled stand-in says of itself.
-import { existsSync, mkdirSync, readFileSync, renameSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key, until, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -11,6 +11,7 @@ import { catalogAvailability } from "../ui/catalog";
 import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
 import { e2eEnvironment, invokeOk, settleMs, startFreshApp, stopApp } from "./harness";
 import {
+  answerQuestion,
   chooseForm,
   loadFile,
   openTab,
@@ -26,7 +27,7 @@ const env = e2eEnvironment();
 const otsFolder = process.env.QUILLIX_E2E_OTS ?? "";
 const forms = join(otsFolder, "tax_form_files");
 const federalResults = join(forms, "US_1040/US_1040_example_out.txt");
-// Results the runs keep beside the release's examples, as its own tools would.
+// Results put beside the release's examples, as its own tools would.
 const keptResults = [
   federalResults,
   join(forms, "OR_40/OR_40_2025_example_out.txt"),
@@ -51,8 +52,17 @@ afterAll(async () => {
 
 /** Names the OpenTaxSolver folder in the sidebar, and waits for the form's template from it. */
 async function useFolder(folder: string, formTitle: string): Promise<void> {
-  await typeInto(await sidebarBox(driver, "OpenTaxSolver folder"), folder);
+  const box = await sidebarBox(driver, "OpenTaxSolver folder");
+  await typeInto(box, folder);
+  await box.sendKeys(Key.ENTER);
+  // A new folder keeps the open return; its blank template is asked for with Blank template.
+  await waitForBanner(driver, /^(Loaded .* template\.|Forms and solvers now come from .*)$/);
   await (await sidebarButton(driver, "Blank template")).click();
+  const asked = await driver.wait(until.elementLocated(By.css('[role="alertdialog"]')), 2000).then(
+    () => true,
+    () => false,
+  );
+  if (asked) await answerQuestion(driver, "Discard");
   await waitForBanner(driver, `Loaded ${formTitle} template.`);
 }
 
@@ -102,11 +112,11 @@ describe.runIf(otsFolder !== "")("the release's returns computed in the real win
       ["Overpaid", "L34", "4208.51"],
       ["Refund", "L35a", "2819.70"],
     ]);
-    // Kept beside the return, where the release's state examples name the federal results.
-    expect(await driver.findElement(By.css(".results-kept")).getText()).toBe(
-      `Also kept beside the return as ${federalResults}`,
-    );
-    expect(readFileSync(federalResults, "utf8")).toBe(readFileSync(run.output_path!, "utf8"));
+    // An example of the folder is a sample: no run writes its results into the folder.
+    expect(await driver.findElements(By.css(".results-kept"))).toHaveLength(0);
+    expect(existsSync(federalResults)).toBe(false);
+    // The release's own tools leave them there, where its state examples name them.
+    writeFileSync(federalResults, readFileSync(run.output_path!, "utf8"));
   });
 
   it("finds lines of the results with the search", async () => {

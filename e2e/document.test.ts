@@ -3,7 +3,7 @@
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
 import { readFileSync, renameSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { By, Key, type WebDriver } from "selenium-webdriver";
+import { By, Key, until, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
@@ -59,6 +59,17 @@ async function editField(): Promise<void> {
   const box = await app().findElement(By.css(".tax-field input[type=text]"));
   await box.click();
   await box.sendKeys("7");
+}
+
+/** Answers the question the workspace asks, if it asks one within a moment. */
+async function answerQuestionIfAsked(answer: string): Promise<void> {
+  const asked = await app()
+    .wait(until.elementLocated(By.css('[role="alertdialog"]')), 2000)
+    .then(
+      () => true,
+      () => false,
+    );
+  if (asked) await answerQuestion(app(), answer);
 }
 
 async function pressCtrl(key: string): Promise<void> {
@@ -157,6 +168,18 @@ describe("the return as a document", () => {
     async () => {
       await typeInto(await sidebarBox(app(), "OpenTaxSolver folder"), otsFolder);
       await (await sidebarBox(app(), "OpenTaxSolver folder")).sendKeys(Key.ENTER);
+      // The open return stays; only a blank template nobody touched is the new folder's own.
+      await waitForBanner(
+        app(),
+        /^(Loaded .* template\.|Forms and solvers now come from .* The open return is kept as it is\.)$/,
+      );
+      // Oregon 40's blank template from the folder, whatever the earlier steps left open.
+      if ((await (await sidebarBox(app(), "Form")).getAttribute("value")) === "or-40") {
+        await (await sidebarButton(app(), "Blank template")).click();
+      } else {
+        await chooseForm(app(), "Oregon 40");
+      }
+      await answerQuestionIfAsked("Discard");
       await waitForBanner(app(), "Loaded Oregon 40 template.");
       await openTab(app(), "Fields");
       const before = await rawText(app());
