@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { By, Key, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, restartApp, settleMs, startFreshApp, stopApp } from "./harness";
 import { SAMPLE_OTS_FILES, makeSampleOtsFolder } from "./sample-ots-folder";
 import {
   answerQuestion,
@@ -60,6 +60,11 @@ async function firstSteps(): Promise<string> {
   return found.length === 0 ? "" : found[0]!.getText();
 }
 
+/** Whether the page shows the first start's steps. */
+async function startHereShown(): Promise<boolean> {
+  return driver.executeScript<boolean>('return document.body.textContent.includes("Start here");');
+}
+
 async function titleOf(css: string): Promise<string | null> {
   return driver.findElement(By.css(css)).getAttribute("title");
 }
@@ -69,6 +74,14 @@ describe.runIf(chooserScript !== "")("a filer's first hour", () => {
     makeSampleOtsFolder(folder);
     driver = await startFreshApp(env);
     await waitForBanner(driver, "Loaded US 1040 template.");
+    // A first start has nothing stored at all: settings an earlier file left as a start writes
+    // them still count. Cleared until the page shows its first steps (one clear may not stick).
+    for (let attempt = 0; attempt < 4 && !(await startHereShown()); attempt += 1) {
+      await driver.executeScript("localStorage.clear()");
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      driver = await restartApp(driver);
+      await waitForBanner(driver, "Loaded US 1040 template.");
+    }
   });
 
   afterAll(async () => {
