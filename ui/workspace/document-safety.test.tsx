@@ -241,3 +241,15 @@ describe("undo and redo", () => {
     expect(await rawText(user)).toBe(RETURN);
   });
 });
+
+describe("undo in boxes outside the document", () => {
+  it("leaves Ctrl+Z in a path box to the box, and the document as it is", async () => {
+    const { user } = await renderWorkspace();
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    await user.type(box("L1"), "5");
+    const edited = await rawText(user);
+    await user.type(box("Save path"), "/home/ann/x.txt");
+    await user.keyboard("{Control>}z{/Control}");
+    expect(await rawText(user)).toBe(edited);
+  });
+});

@@ -23,6 +23,13 @@ import { useQuestion } from "./use-question";
 import { useStatus } from "./use-status";
 import { templateLoadedNotice, type TabId } from "./workspace-text";
 
+/** Whether a key press belongs to the document: anywhere but a text box outside its views. */
+function inDocument(target: EventTarget | null): boolean {
+  if (!(target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement)) return true;
+  if (target.type === "search") return false;
+  return target.closest(".workspace-view") !== null;
+}
+
 /** Marks the first moment a template is on screen, for start-up timing. */
 const READY_MARK = "quillix:ready";
 
@@ -169,8 +176,9 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     const key = event.key.toLowerCase();
     if (key === "z" || key === "y") {
       // The document's own undo, for field and raw edits alike; a text box's own would undo only
-      // its part and leave the document's steps behind.
-      if (question !== null) return;
+      // its part and leave the document's steps behind. Boxes outside the document (the paths,
+      // the folder, the searches) keep their own.
+      if (question !== null || !inDocument(event.target)) return;
       event.preventDefault();
       doc.stepHistory(key === "y" || event.shiftKey ? "redo" : "undo");
       return;
