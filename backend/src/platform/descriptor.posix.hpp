@@ -3,6 +3,9 @@
 // Descriptor helpers shared by the POSIX implementations of files.hpp and work_folder.hpp; not
 // part of the platform interface.
 
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
@@ -52,5 +55,41 @@ tl::expected<void, std::string> write_all_at(int fd, std::string_view bytes, lon
 // Reads the whole content of the open file `fd` from its start: a regular file only, and none
 // larger than read_size_limit.
 tl::expected<std::string, std::string> read_regular_file(int fd);
+
+// Walks the entries of the open folder `fd`, passing each name but "." and ".." to `visit`;
+// stops at the first failure that `visit` reports.
+template <class Visit> tl::expected<void, std::string> each_entry(int fd, Visit&& visit) {
+  // The stream takes its own descriptor, so that closing it leaves `fd` open.
+  fd_guard copy(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (copy.get() < 0) {
+    return last_error();
+  }
+  DIR* stream = ::fdopendir(copy.get());
+  if (stream == nullptr) {
+    return last_error();
+  }
+  (void)copy.release();
+  ::rewinddir(stream);
+  tl::expected<void, std::string> outcome;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream);
+    if (entry == nullptr) {
+      if (errno != 0) {
+        outcome = last_error();
+      }
+      break;
+    }
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") {
+      continue;
+    }
+    if (outcome = visit(std::string(name)); !outcome) {
+      break;
+    }
+  }
+  ::closedir(stream);
+  return outcome;
+}
 
 } // namespace quillix::posix

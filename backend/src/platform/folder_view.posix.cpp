@@ -13,45 +13,10 @@
 namespace quillix {
 namespace {
 
+using posix::each_entry;
 using posix::failure;
 using posix::fd_guard;
 using posix::last_error;
-
-// Walks the entries of the open folder `fd`, passing each name but "." and ".." to `visit`;
-// stops at the first failure that `visit` reports.
-template <class Visit> tl::expected<void, std::string> each_entry(int fd, Visit&& visit) {
-  // The stream takes its own descriptor, so that closing it leaves `fd` open.
-  fd_guard copy(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
-  if (copy.get() < 0) {
-    return last_error();
-  }
-  DIR* stream = ::fdopendir(copy.get());
-  if (stream == nullptr) {
-    return last_error();
-  }
-  (void)copy.release();
-  ::rewinddir(stream);
-  tl::expected<void, std::string> outcome;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(stream);
-    if (entry == nullptr) {
-      if (errno != 0) {
-        outcome = last_error();
-      }
-      break;
-    }
-    const std::string_view name(entry->d_name);
-    if (name == "." || name == "..") {
-      continue;
-    }
-    if (outcome = visit(std::string(name)); !outcome) {
-      break;
-    }
-  }
-  ::closedir(stream);
-  return outcome;
-}
 
 // True when `name` in the folder `fd` is a symbolic link; a missing entry is none.
 bool is_link(int fd, const std::string& name) {

@@ -3,7 +3,6 @@
 #include "platform/descriptor.posix.hpp"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -116,32 +115,15 @@ tl::expected<std::optional<struct stat>, std::string> look_at(int folder, const 
 // Removes every entry of the open folder `folder`, and the folders among them with all they hold,
 // never following a link.
 file_result empty_folder(int folder) {
-  fd_guard copy(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
-  if (copy.get() < 0) {
-    return last_error();
-  }
-  DIR* stream = ::fdopendir(copy.get());
-  if (stream == nullptr) {
-    return last_error();
-  }
-  (void)copy.release();
-  ::rewinddir(stream);
+  // Listed whole first: removing entries while the stream walks the folder could skip some.
   std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(stream);
-    if (entry == nullptr) {
-      break;
-    }
-    const std::string_view name(entry->d_name);
-    if (name != "." && name != "..") {
-      names.emplace_back(name);
-    }
-  }
-  const int read_error = errno;
-  ::closedir(stream);
-  if (read_error != 0) {
-    return error_of(read_error);
+  if (auto listed = posix::each_entry(folder,
+                                      [&](std::string name) -> file_result {
+                                        names.push_back(std::move(name));
+                                        return {};
+                                      });
+      !listed) {
+    return listed;
   }
   for (const std::string& name : names) {
     if (::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT) {
