@@ -88,3 +88,8 @@ export function uninstallFakeBridge(): string[] {
   installBridge(null);
   return missed;
 }
+
+/** The arguments of every call of `command` the page made, in order. */
+export function sent(bridge: FakeBridge, command: string): Record<string, unknown>[] {
+  return bridge.calls.filter((call) => call.command === command).map((call) => call.args);
+}

@@ -5,7 +5,7 @@ import { describe, expect, it } from "vitest";
 import type { SolverRunResult } from "../bridge";
 import { STAND_IN_LINE } from "../results/outcome-banner";
 import { FEDERAL_RESULTS_KEY } from "../storage";
-import type { FakeBridge } from "../test/fake-bridge";
+import { sent } from "../test/fake-bridge";
 import { FORM_FILES_FOUND, banner, box, button, renderWorkspace } from "../test/render-workspace";
 
 const FEDERAL = "Title:  US Federal 1040 Tax Form - 2025\nL1  5 ;\n";
@@ -24,10 +24,6 @@ function run(overrides: Partial<SolverRunResult> = {}): SolverRunResult {
     output_text: "L24 = 114.18\t\tTotal Tax\n",
     ...overrides,
   };
-}
-
-function sent(bridge: FakeBridge, command: string) {
-  return bridge.calls.filter((call) => call.command === command).map((call) => call.args);
 }
 
 async function loadReturn(session: Awaited<ReturnType<typeof renderWorkspace>>, path: string) {

@@ -12,13 +12,9 @@ import {
   rawText,
   renderWorkspace,
 } from "../test/render-workspace";
-import type { FakeBridge } from "../test/fake-bridge";
+import { sent, type FakeBridge } from "../test/fake-bridge";
 
 const OREGON_RETURN = "Title: Oregon Form OR-40 - 2025\nOR_Line1  10 ;\n";
-
-function sent(bridge: FakeBridge, command: string) {
-  return bridge.calls.filter((call) => call.command === command).map((call) => call.args);
-}
 
 /** The title the window was last given. */
 function shownTitle(bridge: FakeBridge): unknown {

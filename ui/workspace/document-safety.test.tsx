@@ -3,7 +3,7 @@ import { fireEvent, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
 
 import { PREFERENCES_KEY } from "../storage";
-import type { FakeBridge } from "../test/fake-bridge";
+import { sent, type FakeBridge } from "../test/fake-bridge";
 import {
   SAMPLE_TEMPLATE,
   banner,
@@ -14,10 +14,6 @@ import {
 } from "../test/render-workspace";
 
 const RETURN = "Title:  Sample Return 2025\nL1      52000    ; Wages {from W-2}\n";
-
-function sent(bridge: FakeBridge, command: string) {
-  return bridge.calls.filter((call) => call.command === command).map((call) => call.args);
-}
 
 type User = Awaited<ReturnType<typeof renderWorkspace>>["user"];
 

@@ -6,7 +6,7 @@ import type { SolverRunResult } from "../bridge";
 import { BUNDLED_NO_PDF_TOOL, FORMS_OUT_OF_DATE } from "../results/filled-forms-panel";
 import { STAND_IN_LINE } from "../results/outcome-banner";
 import { PREFERENCES_KEY } from "../storage";
-import type { FakeBridge } from "../test/fake-bridge";
+import { sent } from "../test/fake-bridge";
 import { banner, box, button, renderWorkspace } from "../test/render-workspace";
 
 const RETURN = [
@@ -34,10 +34,6 @@ function run(overrides: Partial<SolverRunResult> = {}): SolverRunResult {
     output_text: "L11 = 57985.65\t\tAGI\n",
     ...overrides,
   };
-}
-
-function sent(bridge: FakeBridge, command: string) {
-  return bridge.calls.filter((call) => call.command === command).map((call) => call.args);
 }
 
 function storedFolder(otsRoot: string): Record<string, string> {

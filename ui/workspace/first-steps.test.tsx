@@ -6,7 +6,7 @@ import type { SolverRunResult } from "../bridge";
 import { FORM_CATALOG } from "../catalog";
 import { STAND_IN_LINE, STAND_IN_NOTICE } from "../results/outcome-banner";
 import { FEDERAL_RESULTS_KEY, PREFERENCES_KEY } from "../storage";
-import type { FakeBridge } from "../test/fake-bridge";
+import { sent, type FakeBridge } from "../test/fake-bridge";
 import {
   FORM_FILES_FOUND,
   banner,
@@ -25,10 +25,6 @@ const STORED_FOLDER = {
     loadPath: "",
   }),
 };
-
-function sent(bridge: FakeBridge, command: string) {
-  return bridge.calls.filter((call) => call.command === command).map((call) => call.args);
-}
 
 /** Answers find_form_files as a folder with no form's template or solver would. */
 function folderWithNoForms(bridge: FakeBridge) {
