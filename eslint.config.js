@@ -5,7 +5,14 @@ import tseslint from "typescript-eslint";
 
 // Pure logic and the bridge never reach into the React views; views never reach into each other
 // except through the workspace that hosts them.
-const pureModules = ["ui/template", "ui/catalog", "ui/storage", "ui/wizard", "ui/bridge"];
+const pureModules = [
+  "ui/template",
+  "ui/catalog",
+  "ui/storage",
+  "ui/wizard",
+  "ui/bridge",
+  "ui/last-year",
+];
 const viewImports = [
   "**/workspace/**",
   "**/results/**",

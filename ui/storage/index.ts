@@ -10,3 +10,4 @@ export {
   startValues,
 } from "./preferences";
 export { FEDERAL_RESULTS_KEY, loadFederalResults, saveFederalResults } from "./federal-results";
+export { LAST_YEAR_FILES_KEY, loadLastYearFile, saveLastYearFile } from "./last-year-files";

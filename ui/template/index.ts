@@ -17,6 +17,7 @@ export {
   addedNoteSpan,
   deleteBlankLine,
   dropEmptyNote,
+  insertListLines,
   insertionLine,
   listNotePlace,
   removeListValue,

@@ -1,0 +1,88 @@
+import { describe, expect, it } from "vitest";
+
+import { formSchema, readReturn } from "../template";
+import { lastYearText, lastYearValues } from "./last-year-values";
+
+const LAST_YEAR = [
+  "Title:  US Federal 1040 Tax Form - 2024",
+  "Status  Married/Joint  { Single, Married/Joint }",
+  "L1a     20267.70  { Wages }",
+  "\t28188.53\t { Spouse's }",
+  "\t\t;",
+  "L2b    ;",
+  "L3a  70.90 ;",
+  " Your1stName:\tFred, D.",
+  " Apt#:\t",
+  " Spouse1stName:\tSarah\t{ Leave blank if Single }",
+  " Your1stName:\tSomeone else",
+].join("\n");
+
+describe("lastYearValues", () => {
+  const values = lastYearValues(LAST_YEAR);
+
+  it("reads single values with their notes, and lists with each value's note", () => {
+    expect(values.get("Status")).toEqual({
+      key: "Status",
+      list: false,
+      values: [{ value: "Married/Joint", note: "Single, Married/Joint" }],
+    });
+    expect(values.get("L1a")).toEqual({
+      key: "L1a",
+      list: true,
+      values: [
+        { value: "20267.70", note: "Wages" },
+        { value: "28188.53", note: "Spouse's" },
+      ],
+    });
+    expect(values.get("L3a")?.values).toEqual([{ value: "70.90", note: "" }]);
+  });
+
+  it("keeps keys without values, with none, and the first values of a repeated key", () => {
+    expect(values.get("L2b")).toEqual({ key: "L2b", list: true, values: [] });
+    expect(values.get("Apt#:")).toEqual({ key: "Apt#:", list: false, values: [] });
+    expect(values.get("Your1stName:")?.values).toEqual([{ value: "Fred, D.", note: "" }]);
+    expect([...values.keys()]).toEqual([
+      "Status",
+      "L1a",
+      "L2b",
+      "L3a",
+      "Your1stName:",
+      "Apt#:",
+      "Spouse1stName:",
+    ]);
+  });
+});
+
+describe("lastYearText", () => {
+  const values = lastYearValues(LAST_YEAR);
+  const template = [
+    "Title:  US Federal 1040 Tax Form - 2025",
+    "Status  Single  { Single, Married/Joint }",
+    "{ -- Wages -- }",
+    "L1a",
+    "\t;",
+    "L3a  ;",
+    " Spouse1stName:\t{ Leave blank if Single }",
+    " Your1stName:\t",
+  ].join("\n");
+  const fields = readReturn(template, formSchema(template));
+  const field = (key: string) => fields.find((candidate) => candidate.key === key) ?? null;
+
+  it.each([
+    ["L1a", null, "Last year: 20267.70 (Wages); 28188.53 (Spouse's)"],
+    // The note that only repeats the field's description is not shown again.
+    ["L1a", "L1a", "Last year: 20267.70; 28188.53 (Spouse's)"],
+    ["L3a", "L3a", "Last year: 70.90"],
+    ["L2b", null, "Last year: blank"],
+    ["Apt#:", null, "Last year: blank"],
+    ["Your1stName:", "Your1stName:", "Last year: Fred, D."],
+    // A single value's note that its new line already says is left out; another is shown.
+    ["Spouse1stName:", "Spouse1stName:", "Last year: Sarah"],
+    ["Spouse1stName:", null, "Last year: Sarah (Leave blank if Single)"],
+    ["Status", "Status", "Last year: Married/Joint"],
+  ])("%s beside %s: %s", (key, fieldKey, expected) => {
+    const entry = values.get(key);
+    if (entry === undefined) throw new Error(`no entry for ${key}`);
+    expect(lastYearText(entry, fieldKey === null ? null : field(fieldKey))).toBe(expected);
+  });
+});

@@ -1,0 +1,58 @@
+import { fieldNote, readReturnInFull, valueRows, type ReturnField } from "../template";
+
+/** One value of last year's return, with the note written beside it. */
+export interface LastYearValue {
+  value: string;
+  note: string;
+}
+
+/** What last year's return holds for one key: its values, and whether the key took a list. */
+export interface LastYearEntry {
+  key: string;
+  list: boolean;
+  values: readonly LastYearValue[];
+}
+
+/** Last year's values by key, in the order of last year's return. */
+export type LastYearValues = ReadonlyMap<string, LastYearEntry>;
+
+function entryOf(field: ReturnField): LastYearEntry {
+  if (field.list === null) {
+    const values = field.value === "" ? [] : [{ value: field.value, note: fieldNote(field) }];
+    return { key: field.key, list: false, values };
+  }
+  // Rows with a note and no value yet hold nothing to carry.
+  const values = valueRows(field.list)
+    .filter((row) => row.words.length > 0)
+    .map((row) => ({ value: row.value, note: row.note }));
+  return { key: field.key, list: true, values };
+}
+
+/**
+ * The values of a return of another year, read from its text alone: last year's template is not
+ * at hand, and its keys need not be this year's. A key that occurs twice keeps its first values.
+ */
+export function lastYearValues(text: string): LastYearValues {
+  const values = new Map<string, LastYearEntry>();
+  for (const field of readReturnInFull(text, null).fields) {
+    if (!values.has(field.key)) values.set(field.key, entryOf(field));
+  }
+  return values;
+}
+
+/**
+ * The line shown beside a field: "Last year: " and last year's values, each with its note. A note
+ * that only repeats what the field shows already (its description, its line's comment) is left out.
+ */
+export function lastYearText(entry: LastYearEntry, field: ReturnField | null = null): string {
+  if (entry.values.length === 0) return "Last year: blank";
+  const known = new Set<string>([""]);
+  if (field !== null) {
+    known.add(field.description);
+    if (field.list === null) known.add(fieldNote(field));
+  }
+  const shown = entry.values.map(({ value, note }) =>
+    known.has(note) ? value : `${value} (${note})`,
+  );
+  return `Last year: ${shown.join("; ")}`;
+}
