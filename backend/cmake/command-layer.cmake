@@ -27,7 +27,8 @@ add_library(quillix_commands STATIC
   src/platform/program_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/temp_dir.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/work_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp
-  src/platform/folder_view.${QUILLIX_PLATFORM_SUFFIX}.cpp)
+  src/platform/folder_view.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/program_arguments.${QUILLIX_PLATFORM_SUFFIX}.cpp)
 if(WIN32)
   # Handle helpers that the Windows implementations share, and the junctions of the folder view.
   target_sources(quillix_commands PRIVATE src/platform/handle.windows.cpp

@@ -1,5 +1,6 @@
 #include "command_line.hpp"
 #include "lib.hpp"
+#include "platform/program_arguments.hpp"
 
 #ifdef QUILLIX_AUTOMATION
 #include "shell/shell.hpp"
@@ -31,7 +32,8 @@ int print(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = quillix::program_arguments(argc, argv);
+  const std::vector<std::string_view> args(arguments.begin(), arguments.end());
   const quillix::CommandLine decision = quillix::parse_command_line(args, automation_build);
   if (std::holds_alternative<quillix::ShowHelp>(decision)) {
     return print(quillix::help_text());
@@ -49,12 +51,15 @@ int main(int argc, char** argv) {
     quillix::shell::request_automation();
   }
 #endif
-  // The page takes only whole paths: a file named from a shell is found from its folder.
+  // The page takes only whole paths: a file named from a shell is found from its folder. The
+  // name is UTF-8 on every system, so it goes through the paths' UTF-8 forms.
   std::optional<std::string> file;
   if (run.file) {
     std::error_code error;
-    const auto whole = std::filesystem::absolute(*run.file, error);
-    file = error ? *run.file : whole.string();
+    const auto whole = std::filesystem::absolute(
+        std::filesystem::path(std::u8string(run.file->begin(), run.file->end())), error);
+    const std::u8string text = whole.u8string();
+    file = error ? *run.file : std::string(text.begin(), text.end());
   }
   quillix::run_application(std::move(file));
 }

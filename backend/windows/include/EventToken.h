@@ -1,0 +1,2 @@
+// mingw-w64 ships this header in lower case; the WebView2 SDK asks for it by this name.
+#include <eventtoken.h>
