@@ -105,12 +105,13 @@ describe.runIf(otsFolder !== "")("the release's returns computed in the real win
     const run = await compute();
     expect(run.status_code).toBe(0);
     expect(await summary()).toEqual([
-      ["Adjusted gross income", "L11a", "57985.65"],
-      ["Taxable income", "L15", "9337.65"],
+      ["Adjusted gross income", "L11a", "57,985.65"],
+      ["Taxable income", "L15", "9,337.65"],
+      ["Tax", "L16", "61.00"],
       ["Total tax", "L24", "114.18"],
-      ["Total payments", "L33", "4322.69"],
-      ["Overpaid", "L34", "4208.51"],
-      ["Refund", "L35a", "2819.70"],
+      ["Total payments", "L33", "4,322.69"],
+      ["Overpaid", "L34", "4,208.51"],
+      ["Refund", "L35a", "2,819.70"],
     ]);
     // An example of the folder is a sample: no run writes its results into the folder.
     expect(await driver.findElements(By.css(".results-kept"))).toHaveLength(0);

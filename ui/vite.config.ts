@@ -6,7 +6,8 @@ import { defineConfig } from "vite";
 const uiDir = fileURLToPath(new URL(".", import.meta.url));
 const repoDir = fileURLToPath(new URL("..", import.meta.url));
 
-// One page, one module script and one style sheet: the program embeds exactly these three files.
+// One page, its module script and one style sheet, and the chunks that load later on demand (the
+// Results view's chart): the program embeds every file of dist/.
 export default defineConfig({
   root: uiDir,
   plugins: [react()],
@@ -19,7 +20,6 @@ export default defineConfig({
     assetsInlineLimit: Number.MAX_SAFE_INTEGER,
     modulePreload: { polyfill: false },
     target: "es2022",
-    rollupOptions: { output: { codeSplitting: false } },
   },
   test: {
     root: repoDir,

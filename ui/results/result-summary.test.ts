@@ -19,6 +19,7 @@ describe.skipIf(!realFolderReady)("resultSummary of the release's own examples",
     expect(resultSummary("us-1040", federal!.output_text)).toEqual([
       { label: "Adjusted gross income", line: "L11a", amount: "57985.65" },
       { label: "Taxable income", line: "L15", amount: "9337.65" },
+      { label: "Tax", line: "L16", amount: "61.00" },
       { label: "Total tax", line: "L24", amount: "114.18" },
       { label: "Total payments", line: "L33", amount: "4322.69" },
       { label: "Overpaid", line: "L34", amount: "4208.51" },
@@ -36,7 +37,7 @@ describe.skipIf(!realFolderReady)("resultSummary of the release's own examples",
       },
     );
     const rows = amounts("us-1040", owing!.output_text);
-    expect(rows.map(([line]) => line)).toEqual(["L11a", "L15", "L24", "L33", "L37"]);
+    expect(rows.map(([line]) => line)).toEqual(["L11a", "L15", "L16", "L24", "L33", "L37"]);
     expect(rows.at(-1)![1]).toMatch(/^\d+\.\d\d$/);
   });
 

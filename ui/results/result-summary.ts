@@ -23,6 +23,7 @@ const SUMMARY_LINES: Readonly<Record<string, readonly SummaryLine[]>> = {
   "us-1040": [
     ["L11a", "Adjusted gross income"],
     ["L15", TAXABLE],
+    ["L16", TAX],
     ["L24", TOTAL_TAX],
     ["L33", PAYMENTS],
     ["L34", OVERPAID],
@@ -145,6 +146,15 @@ function escaped(text: string): string {
   return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
 }
 
+/** The amount the first line of the results that assigns `line` gives, as the solver printed it
+ * ("L24 = 114.18" gives "114.18", "L7 = 57,986" gives "57,986"); null without such a line. */
+export function printedAmount(outputText: string, line: string): string | null {
+  const found = new RegExp(`^[ \\t]*${escaped(line)}[ \\t]*=[ \\t]*(-?[\\d,]*\\.?\\d+)`, "m").exec(
+    outputText,
+  );
+  return found === null ? null : found[1]!;
+}
+
 /**
  * The summary of a form's results: each of its summary lines that the results hold, in the
  * form's order, with the amount as the solver printed it. Forms without a summary, and results
@@ -154,14 +164,15 @@ export function resultSummary(formId: string, outputText: string | null): Summar
   const lines = SUMMARY_LINES[formId];
   if (lines === undefined || outputText === null) return [];
   return lines.flatMap(([line, label]) => {
-    // The first line that assigns the amount, such as "L24 = 114.18" or "L7 = 57,986".
-    const found = new RegExp(
-      `^[ \\t]*${escaped(line)}[ \\t]*=[ \\t]*(-?[\\d,]*\\.?\\d+)`,
-      "m",
-    ).exec(outputText);
-    return found === null ? [] : [{ label, line, amount: found[1]! }];
+    const amount = printedAmount(outputText, line);
+    return amount === null ? [] : [{ label, line, amount }];
   });
 }
 
 /** The ids of the forms that have a summary. */
 export const SUMMARY_FORM_IDS: readonly string[] = Object.keys(SUMMARY_LINES);
+
+/** A form's summary lines as [line, label] pairs, in its order; none for a form without one. */
+export function summaryLines(formId: string): readonly (readonly [line: string, label: string])[] {
+  return (SUMMARY_LINES[formId] ?? []).map(([line, label]) => [line, label] as const);
+}

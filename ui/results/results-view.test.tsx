@@ -5,6 +5,7 @@ import { describe, expect, it } from "vitest";
 
 import { solverRun } from "../test/solver-run";
 import { RESULTS_OUT_OF_DATE, ResultsView } from "./results-view";
+import { CHANGED_LINES_HEADING, NOTHING_CHANGED } from "./summary-section";
 
 function cellValue(caption: string): string | null {
   return screen.getByText(caption).nextElementSibling?.textContent ?? null;
@@ -106,13 +107,17 @@ describe("ResultsView with a form's results", () => {
       .getAllByRole("term")
       .map((term) => [term.textContent, term.nextElementSibling?.textContent]);
     expect(rows).toEqual([
-      ["Adjusted gross income L11a", "57985.65"],
-      ["Taxable income L15", "9337.65"],
+      ["Adjusted gross income L11a", "57,985.65"],
+      ["Taxable income L15", "9,337.65"],
+      ["Tax L16", "61.00"],
       ["Total tax L24", "114.18"],
-      ["Total payments L33", "4322.69"],
-      ["Overpaid L34", "4208.51"],
-      ["Refund L35a", "2819.70"],
+      ["Total payments L33", "4,322.69"],
+      ["Overpaid L34", "4,208.51"],
+      ["Refund L35a", "2,819.70"],
     ]);
+    // Without a previous computation there is nothing to compare.
+    expect(document.querySelector(".result-summary__change")).toBeNull();
+    expect(screen.queryByRole("heading", { name: CHANGED_LINES_HEADING })).toBeNull();
     expect(
       summary.compareDocumentPosition(screen.getByRole("region", { name: "Results text" })),
     ).toBe(Node.DOCUMENT_POSITION_FOLLOWING);
@@ -169,6 +174,91 @@ describe("ResultsView with a form's results", () => {
   it("offers no search without a results text", () => {
     render(<ResultsView result={solverRun({ stdout: "x\n" })} formId="us-1040" />);
     expect(screen.queryByRole("searchbox")).toBeNull();
+  });
+});
+
+// The same return with the spouse's wages 1,000.00 higher, as the solver prints it.
+const RAISED = US_1040_RESULTS.replace("L11a = 57985.65", "L11a = 58985.65")
+  .replace("L15 = 9337.65", "L15 = 10337.65")
+  .replace("L16 =  61.00", "L16 = 161.00");
+
+describe("ResultsView beside the previous computation", () => {
+  function showRaised(previous: string) {
+    render(
+      <ResultsView
+        result={solverRun({ output_text: RAISED })}
+        formId="us-1040"
+        previousText={previous}
+      />,
+    );
+  }
+
+  it("says how each figure moved, and nothing for a figure that did not", () => {
+    showRaised(US_1040_RESULTS);
+    const summary = screen.getByRole("region", { name: "Summary" });
+    const rows = within(summary)
+      .getAllByRole("term")
+      .map((term) => term.parentElement?.textContent);
+    expect(rows).toEqual([
+      "Adjusted gross income L11a58,985.65, up 1,000.00",
+      "Taxable income L1510,337.65, up 1,000.00",
+      "Tax L16161.00, up 100.00",
+      "Total tax L24114.18",
+      "Total payments L334,322.69",
+      "Overpaid L344,208.51",
+      "Refund L35a2,819.70",
+    ]);
+  });
+
+  it("lists every results line that changed, with the old and the new value", () => {
+    showRaised(US_1040_RESULTS);
+    const list = screen.getByRole("list", { name: CHANGED_LINES_HEADING });
+    expect(CHANGED_LINES_HEADING).toBe("Changed since the last computation");
+    expect(
+      within(list)
+        .getAllByRole("listitem")
+        .map((item) => item.textContent),
+    ).toEqual([
+      "L11aAdjusted Gross Income (AGI)57,985.65→ to 58,985.65",
+      "L15Taxable Income9,337.65→ to 10,337.65",
+      "L16Tax61.00→ to 161.00",
+    ]);
+  });
+
+  it("says so when no line changed", () => {
+    showRaised(RAISED);
+    expect(screen.getByRole("heading", { name: CHANGED_LINES_HEADING })).toBeInTheDocument();
+    expect(screen.getByText(NOTHING_CHANGED)).toBeInTheDocument();
+    expect(NOTHING_CHANGED).toBe("No line of the results changed.");
+    expect(document.querySelector(".result-summary__change")).toBeNull();
+  });
+
+  it("draws the chart above the summary, described in words with both computations", async () => {
+    showRaised(US_1040_RESULTS);
+    const chart = await screen.findByRole("img", { name: /^Where the income went, this/ });
+    expect(chart).toHaveAccessibleName(
+      "Where the income went, this computation beside the previous one: " +
+        "Adjusted gross income 58,985.65, previously 57,985.65; " +
+        "Taxable income 10,337.65, previously 9,337.65; Tax 161.00, previously 61.00; " +
+        "Total tax 114.18, unchanged; Total payments 4,322.69, unchanged; " +
+        "Refund 2,819.70, unchanged.",
+    );
+    expect(chart.querySelectorAll(".return-chart__current path").length).toBe(6);
+    expect(chart.querySelectorAll(".return-chart__previous path").length).toBe(6);
+    expect(screen.getByText("Previous computation")).toBeInTheDocument();
+    expect(screen.getByText("This computation")).toBeInTheDocument();
+    expect(chart.compareDocumentPosition(screen.getByRole("region", { name: "Summary" }))).toBe(
+      Node.DOCUMENT_POSITION_FOLLOWING,
+    );
+  });
+
+  it.each([
+    ["a form whose lines are not known", "form-8606", US_1040_RESULTS],
+    ["the stand-in's results", "us-1040", "Title: x\n\nL24\t114.18\nL15\t9.00\n"],
+  ])("draws no chart and leaves no empty box for %s", async (_, formId, text) => {
+    render(<ResultsView result={solverRun({ output_text: text })} formId={formId} />);
+    await screen.findByRole("region", { name: "Results text" });
+    expect(document.querySelector(".return-chart")).toBeNull();
   });
 });
 

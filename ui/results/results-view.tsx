@@ -1,10 +1,13 @@
 import { ArrowRight, Calculator } from "lucide-react";
-import { useId, useState, type ReactNode } from "react";
+import { lazy, Suspense, useEffect, useId, useState, type ReactNode } from "react";
 
 import type { SolverRunResult } from "../bridge";
 import { outputPathWording, statusWording } from "./result-text";
 import { ChunkedText } from "./chunked-text";
-import { resultSummary, type SummaryRow } from "./result-summary";
+import { changedLines } from "./result-lines";
+import { chartBars } from "./return-chart-data";
+import { ChangedLines, Summary } from "./summary-section";
+import { summaryFigures } from "./summary-figures";
 import { matchCountText, searchLines, type LineMatch } from "./search-lines";
 import { solverErrorKey } from "./solver-error-field";
 
@@ -23,22 +26,10 @@ function ConsoleSection({ title, text }: { title: string; text: string }) {
   );
 }
 
-function Summary({ rows }: { rows: SummaryRow[] }) {
-  return (
-    <section aria-label="Summary">
-      <dl className="result-summary">
-        {rows.map((row) => (
-          <div key={row.line}>
-            <dt>
-              {row.label} <span className="result-summary__line">{row.line}</span>
-            </dt>
-            <dd>{row.amount}</dd>
-          </div>
-        ))}
-      </dl>
-    </section>
-  );
-}
+// The chart and its library load apart from the page, once the view is first shown, so that
+// the start does not wait for them.
+const loadChart = () => import("./return-chart");
+const ReturnChart = lazy(loadChart);
 
 function MatchedLine({ match }: { match: LineMatch }) {
   const pieces: ReactNode[] = [];
@@ -110,6 +101,7 @@ export function ResultsView({
   fieldKeys = null,
   onShowField,
   forms = null,
+  previousText = null,
 }: {
   result: SolverRunResult | null;
   formId?: string;
@@ -122,7 +114,12 @@ export function ResultsView({
   onShowField?(key: string): void;
   /** The official forms of this run, filled out, shown below where the results were kept. */
   forms?: ReactNode;
+  /** The results of the previous computation of the document, to show what changed since. */
+  previousText?: string | null;
 }) {
+  useEffect(() => {
+    void loadChart();
+  }, []);
   if (result === null) {
     return (
       <div className="empty-state">
@@ -132,7 +129,12 @@ export function ResultsView({
     );
   }
   const hasConsole = result.stdout !== "" || result.stderr !== "";
-  const summary = resultSummary(formId, result.output_text);
+  const figures = summaryFigures(formId, result.output_text, previousText);
+  const bars = chartBars(formId, result.output_text, previousText);
+  const changes =
+    previousText === null || result.output_text === null
+      ? null
+      : changedLines(previousText, result.output_text);
   const namedKey = onShowField === undefined ? null : solverErrorKey(result, fieldKeys);
   return (
     <div className="results-grid">
@@ -162,7 +164,13 @@ export function ResultsView({
       )}
       {keptAt !== null && <p className="results-kept">Also kept beside the return as {keptAt}</p>}
       {forms}
-      {summary.length > 0 && <Summary rows={summary} />}
+      {bars.length > 0 && (
+        <Suspense fallback={<div className="return-chart return-chart--loading" />}>
+          <ReturnChart bars={bars} />
+        </Suspense>
+      )}
+      {figures.length > 0 && <Summary figures={figures} />}
+      {changes !== null && <ChangedLines changes={changes} />}
       {result.output_text !== null && result.output_text !== "" ? (
         <ResultsText text={result.output_text} />
       ) : (

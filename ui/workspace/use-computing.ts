@@ -9,6 +9,11 @@ import {
   type SolverRunResult,
 } from "../bridge";
 import type { FormDefinition } from "../catalog";
+import {
+  NO_COMPUTATIONS,
+  previousResultsText,
+  recordComputation,
+} from "../results/computation-history";
 import { isStandInRun, outcomeBanner } from "../results/outcome-banner";
 import type { FormSchema } from "../template";
 import { loadFederalResults, saveFederalResults, type KeyValueStore } from "../storage";
@@ -70,14 +75,17 @@ export function useComputing(store: KeyValueStore, status: Status) {
   const [resultFormId, setResultFormId] = useState("");
   const [keptResults, setKeptResults] = useState<string | null>(null);
   const [federalResults, setFederalResults] = useState(() => loadFederalResults(store));
+  // The document's last two real computations, to show what changed from one to the next.
+  const [computations, setComputations] = useState(NO_COMPUTATIONS);
 
   useEffect(() => {
     if (federalResults !== null) saveFederalResults(store, federalResults);
   }, [store, federalResults]);
 
-  /** A new document: the last result belongs to the one before. */
+  /** A new document or form: the last result and computations belong to the one before. */
   const clearResults = useCallback(() => {
     setLastResult(null);
+    setComputations(NO_COMPUTATIONS);
     setResultText(null);
     setKeptResults(null);
   }, []);
@@ -112,6 +120,7 @@ export function useComputing(store: KeyValueStore, status: Status) {
           setResultText(text);
           setResultFormId(target.id);
           setKeptResults(null);
+          setComputations((kept) => recordComputation(kept, target.id, result));
           if (banner.kind === "error") setError(banner.text);
           else showBanner();
         });
@@ -147,6 +156,8 @@ export function useComputing(store: KeyValueStore, status: Status) {
     resultFormId,
     keptResults,
     federalResults,
+    /** The previous computation's results, when the last result is a computation to compare. */
+    previousResultText: previousResultsText(computations, lastResult),
     clearResults,
     computeTax,
   };

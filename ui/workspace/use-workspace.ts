@@ -19,6 +19,7 @@ import { useDocument } from "./use-document";
 import { useDocumentFiles } from "./use-document-files";
 import { useFilledForms } from "./use-filled-forms";
 import { useFolderAndForm } from "./use-folder-and-form";
+import { useLastYear } from "./use-last-year";
 import { useQuestion } from "./use-question";
 import { useStatus } from "./use-status";
 import { templateLoadedNotice, type TabId } from "./workspace-text";
@@ -88,6 +89,13 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     ask,
     clearResults: clearRun,
     showTab: setActiveTab,
+  });
+  const lastYear = useLastYear({
+    store,
+    doc,
+    folder,
+    status,
+    loadBlankTemplate: files.loadBlankTemplate,
   });
 
   const readyMarked = useRef(false);
@@ -293,6 +301,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
       open: openFilledForms,
     },
     keptResults: computing.keptResults,
+    previousResultText: computing.previousResultText,
     federalResults: computing.federalResults,
     availability: folder.availability,
     home: folder.home,
@@ -301,6 +310,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     question,
     answerQuestion: answer,
     loadBlankTemplate: () => void files.loadBlankTemplate(folder.form),
+    lastYear,
     loadFile: () => void files.loadFile(doc.loadPath),
     saveFile: () => void files.saveFile(),
     computeTax,

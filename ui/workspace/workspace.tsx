@@ -64,6 +64,7 @@ function TabViews({ model }: { model: WorkspaceModel }) {
           formId={model.resultFormId}
           outOfDate={model.resultsOutOfDate}
           keptAt={model.keptResults}
+          previousText={model.previousResultText}
           fieldKeys={model.schema?.keys ?? null}
           onShowField={showField}
           forms={
