@@ -106,3 +106,9 @@ add_custom_command(
           "$<TARGET_FILE_DIR:quillix_webview2_window_tests>/WebView2Loader.dll"
   VERBATIM)
 gtest_discover_tests(quillix_webview2_window_tests PROPERTIES LABELS window DISCOVERY_TIMEOUT 60)
+
+# The program's own page as the shell serves it to the view.
+add_executable(quillix_embedded_page_tests tests/shell/embedded_page_test.cpp "${embedded_cpp}")
+target_link_libraries(quillix_embedded_page_tests PRIVATE quillix_webview2_core GTest::gtest_main)
+target_compile_options(quillix_embedded_page_tests PRIVATE ${QUILLIX_WARNINGS})
+gtest_discover_tests(quillix_embedded_page_tests DISCOVERY_TIMEOUT 60)
