@@ -10,8 +10,10 @@ import {
   valueRows,
   type ReturnField,
 } from "../template";
+import type { LastYearEntry } from "../last-year";
 import { CapitalGainsField } from "./capital-gains-field";
 import { FieldNoteBox } from "./field-note-box";
+import { LastYearLine } from "./last-year-line";
 import { sameReturnField } from "./same-return-field";
 import type { TextEdit } from "./text-edit";
 import { ValueControl } from "./value-control";
@@ -23,6 +25,8 @@ interface FieldCardProps {
   onEdit(edit: TextEdit): void;
   /** A file name to offer as the field's value in one click, such as federal results. */
   offer?: string | null;
+  /** What last year's return holds for the field's key, shown beside it; null when nothing. */
+  lastYear?: LastYearEntry | null;
 }
 
 /** Whether a field shows as one box: a single value, or a list whose one value is on its key line. */
@@ -41,7 +45,7 @@ function showsAsOneBox(field: ReturnField): boolean {
 }
 
 /** One field: its label, its value or values, and its description. */
-function FieldCardView({ field, onEdit, offer = null }: FieldCardProps) {
+function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCardProps) {
   const id = useId();
   const [adding, setAdding] = useState(false);
   const held = useHeldField(field);
@@ -136,6 +140,7 @@ function FieldCardView({ field, onEdit, offer = null }: FieldCardProps) {
           Use the federal results {offer}
         </button>
       )}
+      {lastYear !== null && <LastYearLine field={field} entry={lastYear} onEdit={onEdit} />}
       {hintId !== undefined && (
         <p id={hintId} className="tax-field__hint">
           {field.description}
@@ -149,6 +154,7 @@ function sameCard(before: FieldCardProps, after: FieldCardProps): boolean {
   return (
     before.onEdit === after.onEdit &&
     before.offer === after.offer &&
+    before.lastYear === after.lastYear &&
     sameReturnField(before.field, after.field)
   );
 }

@@ -1,6 +1,7 @@
 import { memo } from "react";
 
 import { namesFederalResults, type ReturnField } from "../template";
+import type { LastYearValues } from "../last-year";
 import { FieldCard } from "./field-card";
 import { sameReturnField } from "./same-return-field";
 import type { TextEdit } from "./text-edit";
@@ -16,9 +17,17 @@ interface FieldSectionProps {
   headingId: string;
   onEdit(edit: TextEdit): void;
   federalResults: string | null;
+  /** Last year's values by key, shown beside the fields; null when none are shown. */
+  lastYear?: LastYearValues | null;
 }
 
-function FieldSectionView({ group, headingId, onEdit, federalResults }: FieldSectionProps) {
+function FieldSectionView({
+  group,
+  headingId,
+  onEdit,
+  federalResults,
+  lastYear = null,
+}: FieldSectionProps) {
   return (
     <section className="field-section" aria-labelledby={headingId}>
       <h3 id={headingId}>{group.section}</h3>
@@ -29,6 +38,7 @@ function FieldSectionView({ group, headingId, onEdit, federalResults }: FieldSec
             field={field}
             onEdit={onEdit}
             offer={namesFederalResults(field) ? federalResults : null}
+            lastYear={lastYear?.get(field.key) ?? null}
           />
         ))}
       </div>
@@ -43,6 +53,7 @@ function sameSection(before: FieldSectionProps, after: FieldSectionProps): boole
   return (
     before.onEdit === after.onEdit &&
     before.federalResults === after.federalResults &&
+    before.lastYear === after.lastYear &&
     before.headingId === after.headingId &&
     before.group.section === after.group.section &&
     a.length === b.length &&

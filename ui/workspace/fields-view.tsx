@@ -1,4 +1,12 @@
-import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
+import {
+  useEffect,
+  useId,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type ReactNode,
+} from "react";
 
 import {
   ReadingFollower,
@@ -6,6 +14,7 @@ import {
   groupFieldsBySection,
   type FormSchema,
 } from "../template";
+import type { LastYearValues } from "../last-year";
 import { FieldSection, type ReturnSection } from "./field-section";
 import type { TextEdit } from "./text-edit";
 import { fieldCountText } from "./workspace-text";
@@ -24,6 +33,10 @@ interface FieldsViewProps {
   formId?: string;
   /** Asks to show a field, as a link from a solver error does; a new object asks again. */
   focusRequest?: FieldFocusRequest | null;
+  /** Last year's values by key, shown beside each field; null when none are shown. */
+  lastYear?: LastYearValues | null;
+  /** Shown above the fields: which last-year return stands beside them. */
+  lastYearPanel?: ReactNode;
 }
 
 /** A request to bring one field into view and put the focus in its first box. */
@@ -50,6 +63,8 @@ export function FieldsView({
   federalResults = null,
   formId = "",
   focusRequest = null,
+  lastYear = null,
+  lastYearPanel = null,
 }: FieldsViewProps) {
   const searchId = useId();
   const listRef = useRef<HTMLDivElement>(null);
@@ -104,6 +119,7 @@ export function FieldsView({
           {fieldCountText(shown.length)}
         </p>
       </div>
+      {lastYearPanel}
       {reading.otherKeys.length > 0 && (
         <p className="fields-others">
           Not fields of this form, kept in the text as they stand:{" "}
@@ -121,6 +137,7 @@ export function FieldsView({
             headingId={`${searchId}-section-${index}`}
             onEdit={onEdit}
             federalResults={federalResults}
+            lastYear={lastYear}
           />
         ))}
       </div>

@@ -4,6 +4,7 @@ import {
   FileInput,
   FileOutput,
   FolderOpen,
+  History,
   Play,
   RefreshCw,
   Save,
@@ -297,6 +298,12 @@ export function Sidebar({ model, choice }: { model: WorkspaceModel; choice: Fold
         label="Blank template"
         disabled={busy}
         onClick={model.loadBlankTemplate}
+      />
+      <ActionButton
+        icon={History}
+        label="Start from last year's return"
+        disabled={busy}
+        onClick={model.lastYear.startFromLastYear}
       />
 
       <hr className="divider" />

@@ -153,25 +153,27 @@ export function useDocumentFiles({
 
   /**
    * Replaces the text by a form's blank template; the form is chosen once it has loaded. `sent`
-   * is a read of that template already under way.
+   * is a read of that template already under way. True when the template is in place.
    */
   async function loadTemplateInto(
     target: FormDefinition,
     otsRoot: string,
     sent?: Promise<FileContentResult>,
-  ): Promise<void> {
+  ): Promise<boolean> {
     const request = ++textRequest.current;
     try {
       const { content } = await (sent ?? readTemplate(otsRoot, target.templatePath));
-      if (request !== textRequest.current) return;
+      if (request !== textRequest.current) return false;
       putText(content, null);
       folder.setFormTemplate({ formId: target.id, text: content });
       folder.setSelectedFormId(target.id);
       doc.setInputFileName(target.defaultFileName);
       setNotice(templateLoadedNotice(target.title));
+      return true;
     } catch (failure) {
       // A superseded load says nothing: the newer one owns the banner.
       if (request === textRequest.current) setError(failureText(failure));
+      return false;
     }
   }
 
@@ -203,14 +205,17 @@ export function useDocumentFiles({
     }
   }
 
+  /** Asks about unsaved changes, then loads the form's blank template; true when it is in place. */
   async function loadBlankTemplate(
     target: FormDefinition,
     otsRoot = folder.latest.current.otsRoot,
     sent?: Promise<FileContentResult>,
-  ): Promise<void> {
+  ): Promise<boolean> {
+    let loaded = false;
     await busyWhile(async () => {
-      if (await settleUnsaved()) await loadTemplateInto(target, otsRoot, sent);
+      if (await settleUnsaved()) loaded = await loadTemplateInto(target, otsRoot, sent);
     });
+    return loaded;
   }
 
   async function loadFile(pathText: string): Promise<void> {

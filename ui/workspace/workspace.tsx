@@ -11,6 +11,7 @@ import { acceptFederalOffer, federalOffer, federalOfferTakenNotice } from "./fed
 import { FieldsView, type FieldFocusRequest } from "./fields-view";
 import { FirstSteps } from "./first-steps";
 import { KeptView } from "./kept-view";
+import { LastYearPanel } from "./last-year-panel";
 import { QuestionDialog } from "./question-dialog";
 import { RawView } from "./raw-view";
 import { Sidebar } from "./sidebar";
@@ -53,6 +54,10 @@ function TabViews({ model }: { model: WorkspaceModel }) {
           federalResults={model.federalResults}
           formId={model.form.id}
           focusRequest={fieldRequest}
+          lastYear={model.lastYear.values}
+          lastYearPanel={
+            <LastYearPanel lastYear={model.lastYear} form={model.form} busy={model.busy} />
+          }
         />
       </KeptView>
       <KeptView shown={tab === "raw"}>
