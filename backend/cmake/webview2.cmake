@@ -107,6 +107,15 @@ add_custom_command(
   VERBATIM)
 gtest_discover_tests(quillix_webview2_window_tests PROPERTIES LABELS window DISCOVERY_TIMEOUT 60)
 
+# What the program file carries: version information, manifest, icon, console subsystem.
+add_executable(quillix_program_file_tests tests/shell/program_file_test.windows.cpp)
+target_link_libraries(quillix_program_file_tests PRIVATE version GTest::gtest_main)
+target_compile_options(quillix_program_file_tests PRIVATE ${QUILLIX_WARNINGS})
+target_compile_definitions(quillix_program_file_tests PRIVATE
+                           QUILLIX_PROGRAM_FILE="${QUILLIX_RUN_PATH_PREFIX}$<TARGET_FILE:quillix>")
+add_dependencies(quillix_program_file_tests quillix)
+gtest_discover_tests(quillix_program_file_tests DISCOVERY_TIMEOUT 60)
+
 # The program's own page as the shell serves it to the view.
 add_executable(quillix_embedded_page_tests tests/shell/embedded_page_test.cpp "${embedded_cpp}")
 target_link_libraries(quillix_embedded_page_tests PRIVATE quillix_webview2_core GTest::gtest_main)

@@ -48,11 +48,13 @@ check "the installed quillix.exe --version says quillix 0.1.0" \
 template="$(printf '%s' '{"command":"read_template","args":{"otsRoot":"__bundled__","templatePath":"tax_form_files/US_1040/US_1040_template.txt"}}' |
   run "$harness")"
 check "the installed harness reads the US 1040 template from the installed folder" \
-  grep -q '^ok {"content":"Title:  US Federal 1040 Tax Form - 2025' <<<"$template"
+  grep -q '^ok {"content":"Title:  US Federal 1040 Tax Form - 2025' <<<"$template" ||
+  printf '    its answer: %.300s\n' "$template"
 computed="$(printf '%s' '{"command":"run_solver","args":{"otsRoot":"__bundled__","solverName":"taxsolve_US_1040_2025","inputFileName":"US_1040_2025.txt","content":"Title: US 1040\nL1a 100 ;\n"}}' |
   run "$harness")"
 check "the installed harness runs the installed stand-in solver" \
-  grep -q '^ok {"status_code":0,.*Total of numeric values: 100.00' <<<"$computed"
+  grep -q '^ok {"status_code":0,.*Total of numeric values: 100.00' <<<"$computed" ||
+  printf '    its answer: %.300s\n' "$computed"
 
 check "msiexec /x uninstalls the MSI" wine msiexec /x "$msi_path" /qn
 check "uninstalling removes the program folder" test ! -e "$installed"

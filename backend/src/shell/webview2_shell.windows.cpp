@@ -232,7 +232,14 @@ HRESULT on_controller(HRESULT result, ICoreWebView2Controller* controller) {
     settings->put_AreDevToolsEnabled(
         std::holds_alternative<std::string>(running.config->page) ? TRUE : FALSE);
   }
-  view->AddScriptToExecuteOnDocumentCreated(wide(webview2_page_script).c_str(), nullptr);
+  // Added before the first navigation, so the page finds its bridge from its first script on.
+  view->AddScriptToExecuteOnDocumentCreated(
+      wide(webview2_page_script).c_str(),
+      handler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+              IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler, HRESULT,
+              LPCWSTR>([](HRESULT, LPCWSTR) {
+        return S_OK;
+      }).get());
 
   EventRegistrationToken token{};
   if (std::holds_alternative<AssetTable>(running.config->page)) {
@@ -312,7 +319,13 @@ bool may_close() {
     return true;
   }
   // The page asks whether to save, discard or stay, and closes through "close_window".
-  running.view->ExecuteScript(wide(close_request_script).c_str(), nullptr);
+  running.view->ExecuteScript(
+      wide(close_request_script).c_str(),
+      handler<ICoreWebView2ExecuteScriptCompletedHandler,
+              IID_ICoreWebView2ExecuteScriptCompletedHandler, HRESULT, LPCWSTR>([](HRESULT,
+                                                                                   LPCWSTR) {
+        return S_OK;
+      }).get());
   return false;
 }
 
