@@ -80,6 +80,7 @@ add_custom_command(
 add_executable(quillix src/main.cpp src/lib.cpp "${embedded_cpp}" windows/quillix.rc)
 target_link_libraries(quillix PRIVATE quillix_command_line quillix_webview2_shell)
 target_compile_options(quillix PRIVATE ${QUILLIX_WARNINGS})
+target_compile_definitions(quillix PRIVATE $<$<BOOL:${QUILLIX_DEV_SERVER}>:QUILLIX_DEV_SERVER>)
 set_target_properties(quillix PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${QUILLIX_APP_DIR}")
 if(TARGET opentaxsolver_stage)
   add_dependencies(quillix opentaxsolver_stage)
