@@ -10,7 +10,7 @@ import {
   type ReturnField,
 } from "../template";
 import { isIdentityKey } from "./identity-keys";
-import type { LastYearEntry, LastYearValues } from "./last-year-values";
+import { sameComment, type LastYearEntry, type LastYearValues } from "./last-year-values";
 
 /** Whether a field holds no value yet: carrying into it replaces nothing the user typed. */
 function listIsEmpty(field: ReturnField): boolean {
@@ -30,15 +30,22 @@ export function canCarry(field: ReturnField, entry: LastYearEntry): boolean {
 
 /**
  * The text with last year's values put into one field. A single value replaces the field's and
- * brings its note when the note differs from the line's comment; a list gets each value on a line
- * of its own, note beside it, before its ";". A field `canCarry` refuses is left as it is.
+ * brings its note unless the line's comment or description says the same; a list gets each value
+ * on a line of its own, note beside it, before its ";". A field `canCarry` refuses is left as it
+ * is.
  */
 export function carryField(text: string, field: ReturnField, entry: LastYearEntry): string {
   if (!canCarry(field, entry)) return text;
   if (field.list === null) {
     const { value, note } = entry.values[0] as { value: string; note: string };
     const written = rewriteFieldLine(text, field, value);
-    if (note === "" || note === fieldNote(field)) return written;
+    if (
+      note === "" ||
+      sameComment(note, fieldNote(field)) ||
+      sameComment(note, field.description)
+    ) {
+      return written;
+    }
     return writeFieldNote(written, field, note);
   }
   const indent = valueIndent(field.list);

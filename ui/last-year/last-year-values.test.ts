@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 
 import { formSchema, readReturn } from "../template";
-import { lastYearText, lastYearValues } from "./last-year-values";
+import { lastYearText, lastYearValues, sameComment } from "./last-year-values";
 
 const LAST_YEAR = [
   "Title:  US Federal 1040 Tax Form - 2024",
@@ -15,6 +15,7 @@ const LAST_YEAR = [
   " Apt#:\t",
   " Spouse1stName:\tSarah\t{ Leave blank if Single }",
   " Your1stName:\tSomeone else",
+  "Born?\tN\t{ Born before January 2, 1960 ? }",
 ].join("\n");
 
 describe("lastYearValues", () => {
@@ -49,7 +50,19 @@ describe("lastYearValues", () => {
       "Your1stName:",
       "Apt#:",
       "Spouse1stName:",
+      "Born?",
     ]);
+  });
+});
+
+describe("sameComment", () => {
+  it.each([
+    ["Were you born before January 2, 1960 ?", "Were you born before  January 2, 1961 ?", true],
+    ["Wages", "wages", false],
+    ["Spouse's", "", false],
+    ["Line 16 of 2024", "Line 17 of 2025", true],
+  ])("%j and %j: %s", (a, b, same) => {
+    expect(sameComment(a, b)).toBe(same);
   });
 });
 
@@ -64,6 +77,7 @@ describe("lastYearText", () => {
     "L3a  ;",
     " Spouse1stName:\t{ Leave blank if Single }",
     " Your1stName:\t",
+    "Born?\t\t{ Born before January 2, 1961 ? }",
   ].join("\n");
   const fields = readReturn(template, formSchema(template));
   const field = (key: string) => fields.find((candidate) => candidate.key === key) ?? null;
@@ -78,6 +92,8 @@ describe("lastYearText", () => {
     ["Your1stName:", "Your1stName:", "Last year: Fred, D."],
     // A single value's note that its new line already says is left out; another is shown.
     ["Spouse1stName:", "Spouse1stName:", "Last year: Sarah"],
+    ["Born?", "Born?", "Last year: N"],
+    ["Born?", null, "Last year: N (Born before January 2, 1960 ?)"],
     ["Spouse1stName:", null, "Last year: Sarah (Leave blank if Single)"],
     ["Status", "Status", "Last year: Married/Joint"],
   ])("%s beside %s: %s", (key, fieldKey, expected) => {

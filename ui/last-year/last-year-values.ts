@@ -41,18 +41,27 @@ export function lastYearValues(text: string): LastYearValues {
 }
 
 /**
+ * Whether two comments say the same but for their layout and their numbers: a template's comment
+ * names the year it was written for ("born before January 2, 1960"), and that is all that moves.
+ */
+export function sameComment(a: string, b: string): boolean {
+  const gist = (text: string) => text.replace(/\d+/g, "#").split(/\s+/).filter(Boolean).join(" ");
+  return gist(a) === gist(b);
+}
+
+/**
  * The line shown beside a field: "Last year: " and last year's values, each with its note. A note
- * that only repeats what the field shows already (its description, its line's comment) is left out.
+ * that only repeats what the field shows already (its description, its line's comment) is left
+ * out, as is an empty one.
  */
 export function lastYearText(entry: LastYearEntry, field: ReturnField | null = null): string {
   if (entry.values.length === 0) return "Last year: blank";
-  const known = new Set<string>([""]);
-  if (field !== null) {
-    known.add(field.description);
-    if (field.list === null) known.add(fieldNote(field));
-  }
+  const known =
+    field === null ? [] : [field.description, field.list === null ? fieldNote(field) : ""];
   const shown = entry.values.map(({ value, note }) =>
-    known.has(note) ? value : `${value} (${note})`,
+    note === "" || known.some((comment) => sameComment(note, comment))
+      ? value
+      : `${value} (${note})`,
   );
   return `Last year: ${shown.join("; ")}`;
 }
