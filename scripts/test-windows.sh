@@ -17,9 +17,10 @@ if [[ ! -f $repo_dir/dist/index.html ]]; then
   (cd "$repo_dir" && npm run --silent build)
 fi
 
-# The window tests draw on a display of their own; stopped, with the run folder, at exit.
+# The window tests draw on a display of their own, large enough for the window at 150 %;
+# stopped, with the run folder, at exit.
 source "$repo_dir/scripts/lib/virtual-session.sh" windows
-start_xvfb
+start_xvfb 3000x2000
 
 # A Wine prefix of this build's own. Without a UTF-8 locale Wine cannot open non-ASCII names.
 export WINEPREFIX="$build_dir/wine-prefix"
@@ -40,6 +41,15 @@ cmake --build "$build_dir" --parallel "$jobs"
 
 status=0
 ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -j "$jobs" || status=$?
+
+printf '\nThe window at 144 DPI (150 %%):\n'
+# Wine takes the DPI from the registry when a program starts.
+desktop='HKCU\Control Panel\Desktop'
+wine reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+QUILLIX_EXPECTED_DPI=144 "$repo_dir/cmake/wine-test-run.sh" \
+  "$build_dir/backend/quillix_webview2_window_tests.exe" --gtest_filter='MainWindow.*' \
+  --gtest_brief=1 || status=$?
+wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
 
 printf '\nSkipped on Windows, with the reason:\n'
 # GoogleTest prints the reason on the line after "<file>:<line>: Skipped".

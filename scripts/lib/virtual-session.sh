@@ -37,9 +37,10 @@ wait_for() {
   done
 }
 
-# Xvfb picks a free display number itself and writes it to the file.
+# Xvfb picks a free display number itself and writes it to the file. $1: the screen's size
+# (default 1600x1000).
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$run_dir/display" >"$run_dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1600x1000}x24" -nolisten tcp 3>"$run_dir/display" >"$run_dir/xvfb.log" 2>&1 &
   session_pids+=($!)
   wait_for "[ -s '$run_dir/display' ]" 100 || { cat "$run_dir/xvfb.log" >&2; session_fail "Xvfb did not start"; }
   export DISPLAY=":$(head -n1 "$run_dir/display")"

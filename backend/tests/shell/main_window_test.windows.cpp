@@ -40,6 +40,10 @@ bool drain_messages() {
 
 class MainWindow : public ::testing::Test {
 protected:
+  // As quillix.exe's manifest asks: sizes follow each monitor's DPI.
+  static void SetUpTestSuite() {
+    ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  }
   void SetUp() override {
     // Wine draws windows on an X display; scripts/test-windows.sh starts one.
     if (std::getenv("DISPLAY") == nullptr) {
@@ -63,10 +67,17 @@ protected:
   HWND window_ = nullptr;
 };
 
+// The DPI the run was set up with (scripts/test-windows.sh runs these tests at 96 and at 144).
+unsigned expected_dpi() {
+  const char* dpi = std::getenv("QUILLIX_EXPECTED_DPI");
+  return dpi != nullptr ? static_cast<unsigned>(std::atoi(dpi)) : 96U;
+}
+
 TEST_F(MainWindow, opens_with_a_content_area_of_1280_by_860_logical_pixels) {
   HWND window = open();
   ASSERT_NE(window, nullptr);
   const unsigned dpi = window_dpi(window);
+  EXPECT_EQ(dpi, expected_dpi());
   const SIZE size = content_size(window);
   EXPECT_EQ(size.cx, scale_for_dpi(1280, dpi));
   EXPECT_EQ(size.cy, scale_for_dpi(860, dpi));
