@@ -147,3 +147,48 @@ describe.runIf(releaseAvailable && previousReleaseAvailable)("carryOver on the r
     }
   });
 });
+
+describe.runIf(releaseAvailable && previousReleaseAvailable)("carryOver of state forms", () => {
+  it.each([
+    [
+      "pa-40",
+      "PA_40/PA_40_2024_example.txt",
+      "PA_40/PA_40_2025_template.txt",
+      ["Status", "Your1stName:", "MidInitial:", "YourLastName:", "YourSocSec#:", "Spouse1stName:"],
+      ["SchoolCode:", "SchooldDist:", "YourOccupation:", "SpouseOccupat:"],
+      [],
+    ],
+    [
+      "va-760",
+      "VA_760/VA_760_2024_example.txt",
+      "VA_760/VA_760_2025_template.txt",
+      ["Your1stName:", "YourMI:", "YourLastName:", "YourSocSec#:", "YourDOB:", "YourDrivLic:"],
+      ["SpouseDLdate:", "Number&Street:", "Town:", "Zipcode:"],
+      ["L4"],
+    ],
+  ])(
+    "%s: carries the filers and their address, and nothing else",
+    (formId, example, blank, first, last, left) => {
+      const template = releaseFile(blank);
+      const schema = formSchema(template);
+      const result = carryOver(
+        template,
+        schema,
+        formId,
+        lastYearValues(previousReleaseFile(example)),
+      );
+      expect(result.carried.slice(0, first.length)).toEqual(first);
+      expect(result.carried.slice(-last.length)).toEqual(last);
+      expect(result.left).toEqual(left);
+      // Every changed line is a carried one.
+      const before = template.split("\n");
+      const carriedLines = readReturn(result.text, schema)
+        .filter((field) => result.carried.includes(field.key))
+        .map((field) => field.lineIndex);
+      const changed = result.text
+        .split("\n")
+        .flatMap((line, index) => (line === before[index] ? [] : [index]));
+      expect(changed).toEqual(carriedLines);
+    },
+  );
+});

@@ -156,6 +156,22 @@ describe("Start from last year's return", () => {
     });
   });
 
+  it("asks before it would drop unsaved changes, and Cancel keeps them", async () => {
+    const { bridge, user } = await renderWorkspace({ template: TEMPLATE_2025 });
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    await user.type(box("Your1stName"), "Ann");
+    const edited = await rawText(user);
+    bridge.answer("choose_file", { path: "/home/ann/US_1040_2024.txt" });
+    bridge.answer("read_text_file", { content: RETURN_2024 });
+    await user.click(button("Start from last year's return"));
+    await screen.findByRole("alertdialog", { name: "Save changes to this return?" });
+    await user.click(button("Cancel"));
+    expect(await rawText(user)).toBe(edited);
+    expect(sent(bridge, "read_template")).toHaveLength(1);
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(screen.getByText("Last year's values are not shown.")).toBeInTheDocument();
+  });
+
   it("does nothing when the chooser is closed", async () => {
     const { bridge, user } = await renderWorkspace({ template: TEMPLATE_2025 });
     bridge.answer("choose_file", { path: null });
