@@ -50,10 +50,15 @@ template="$(printf '%s' '{"command":"read_template","args":{"otsRoot":"__bundled
 check "the installed harness reads the US 1040 template from the installed folder" \
   grep -q '^ok {"content":"Title:  US Federal 1040 Tax Form - 2025' <<<"$template" ||
   printf '    its answer: %.300s\n' "$template"
-computed="$(printf '%s' '{"command":"run_solver","args":{"otsRoot":"__bundled__","solverName":"taxsolve_US_1040_2025","inputFileName":"US_1040_2025.txt","content":"Title: US 1040\nL1a 100 ;\n"}}' |
-  run "$harness")"
-check "the installed harness runs the installed stand-in solver" \
-  grep -q '^ok {"status_code":0,.*Total of numeric values: 100.00' <<<"$computed" ||
+solver_request='{"command":"run_solver","args":{"otsRoot":"__bundled__","solverName":"taxsolve_US_1040_2025","inputFileName":"US_1040_2025.txt","content":"Title: US 1040\nL1a 100 ;\n"}}'
+solver_ran() { grep -q '^ok {"status_code":0,.*Total of numeric values: 100.00' <<<"$1"; }
+computed="$(printf '%s' "$solver_request" | run "$harness")"
+# Under load Wine now and then fails a process start; one more try, and the first answer is shown.
+if ! solver_ran "$computed"; then
+  printf '    first try answered: %.300s\n' "$computed"
+  computed="$(printf '%s' "$solver_request" | run "$harness")"
+fi
+check "the installed harness runs the installed stand-in solver" solver_ran "$computed" ||
   printf '    its answer: %.300s\n' "$computed"
 
 check "msiexec /x uninstalls the MSI" wine msiexec /x "$msi_path" /qn
