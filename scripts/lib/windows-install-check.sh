@@ -16,6 +16,7 @@ check() { # DESCRIPTION COMMAND...
   else
     printf '  FAILED: %s\n' "$description"
     failures=$((failures + 1))
+    return 1
   fi
 }
 
