@@ -160,8 +160,9 @@ for (const { name, binary, results } of programs) {
     console.log(`    ${proc}: ${fixed(median(results.map((r) => r.pss[proc] ?? 0)), 1)}`);
   }
 }
-if (programs.length === 2) {
-  const [ours, bare] = programs;
+// Every program against the last one, the bare window.
+const bare = programs[programs.length - 1];
+for (const ours of programs.slice(0, -1)) {
   const ratio = (pick) => fixed(median(ours.results.map(pick)) / median(bare.results.map(pick)), 2);
   const startUp = ratio((r) => r.readyMs);
   const pss = ratio((r) => r.totalPss);

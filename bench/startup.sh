@@ -4,10 +4,14 @@
 # default): the median time from exec to our first template on screen (the page's "quillix:ready"
 # mark) against the bare window's exec to first script, and the total PSS of each program and its
 # WebKit processes once ready. Both run once with WebKit's DMABUF renderer and once without it
-# (WEBKIT_DISABLE_DMABUF_RENDERER=1), each through WebKitWebDriver under Xvfb.
+# (WEBKIT_DISABLE_DMABUF_RENDERER=1), each through WebKitWebDriver under Xvfb. Further NAME=PROGRAM
+# arguments add programs to the same alternating runs, to compare two builds side by side.
+#   bench/startup.sh BUILD_DIR [NAME=PROGRAM...]
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build_dir="$(cd "${1:?usage: startup.sh BUILD_DIR}" && pwd)"
+build_dir="$(cd "${1:?usage: startup.sh BUILD_DIR [NAME=PROGRAM...]}" && pwd)"
+shift
+others=("$@")
 program="$build_dir/app/quillix"
 [ -x "$program" ] || { echo "startup: no program at $program" >&2; exit 1; }
 
@@ -29,7 +33,7 @@ for renderer in dmabuf no-dmabuf; do
   echo "== renderer: $renderer"
   start_webdriver
   BENCH_DRIVER_URL="$driver_url" BENCH_DRIVER_PID="$driver_pid" \
-    timeout 900 node bench/startup-measure.mjs "Quillix=$program" "Bare=$bare"
+    timeout 900 node bench/startup-measure.mjs "Quillix=$program" "${others[@]}" "Bare=$bare"
   kill "$driver_pid"
   wait "$driver_pid" 2>/dev/null || true
 done
