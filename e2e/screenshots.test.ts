@@ -2,14 +2,15 @@
 // smallest size, with a real return from the release where one is at hand.
 import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { By, Key, type WebDriver } from "selenium-webdriver";
+import { By, Key, until, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
 
-import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
 import { makeSampleOtsFolder } from "./sample-ots-folder";
 import {
+  answerQuestion,
   chooseForm,
   loadFile,
   openTab,
@@ -142,6 +143,61 @@ describe.runIf(dir !== "")("screenshots", () => {
       await (await sidebarButton(driver, "Compute tax")).click();
       await waitForBanner(driver, "Solver completed.");
       await save(`results-real${suffix}`, width, height);
+    },
+  );
+
+  it.runIf(otsFolder !== "").each([
+    [1280, 860, ""],
+    [960, 680, "-960x680"],
+  ])(
+    "saves the chart of the US 1040 example computed before and after a raise at %i by %i",
+    async (width, height, suffix) => {
+      await resizeContent(width, height);
+      await typeInto(await sidebarBox(driver, "OpenTaxSolver folder"), otsFolder);
+      await (await sidebarButton(driver, "Blank template")).click();
+      // The return of the size before holds the raise, which is not kept.
+      if ((await driver.findElements(By.css('[role="alertdialog"]'))).length > 0) {
+        await answerQuestion(driver, "Discard");
+      }
+      await waitForBanner(driver, "Loaded US 1040 template.");
+      const example = join(env.scratchDir, "US_1040_example.txt");
+      copyFileSync(join(otsFolder, "tax_form_files/US_1040/US_1040_example.txt"), example);
+      await loadFile(driver, example, "pasted");
+      await (await sidebarButton(driver, "Compute tax")).click();
+      await waitForBanner(driver, "Solver completed.");
+      await openTab(driver, "Fields");
+      await typeInto(
+        await driver.findElement(By.css('.fields-view [aria-label="L1a value 2"]')),
+        "29188.53",
+      );
+      await (await sidebarButton(driver, "Compute tax")).click();
+      await driver.wait(
+        until.elementLocated(
+          By.css('.return-chart [role="img"][aria-label*="previously 57,985.65"]'),
+        ),
+        settleMs,
+        "the chart of both computations was never drawn",
+      );
+      for (const hide of await driver.findElements(By.css('[aria-label="Hide the first steps"]'))) {
+        await hide.click();
+      }
+      // The view scrolls inside the window, which scrollIntoView would scroll as well.
+      const scrollToTop = (selector: string) =>
+        driver.executeScript(
+          `const part = document.querySelector(arguments[0]);
+           let box = part.parentElement;
+           while (box && !(box.scrollHeight > box.clientHeight &&
+                           /auto|scroll/.test(getComputedStyle(box).overflowY))) {
+             box = box.parentElement;
+           }
+           if (box) box.scrollTop += part.getBoundingClientRect().top - box.getBoundingClientRect().top;`,
+          selector,
+        );
+      await settlePaint(driver);
+      await scrollToTop(".return-chart");
+      await save(`results-chart${suffix}`, width, height);
+      await scrollToTop('[aria-label="Summary"]');
+      await save(`results-changes${suffix}`, width, height);
     },
   );
 });

@@ -17,7 +17,7 @@ export const CURRENT_SERIES = "This computation";
 export const PREVIOUS_SERIES = "Previous computation";
 
 // Each figure takes a row: two bars side by side when compared, one otherwise.
-const ROW_HEIGHT = { single: 30, compared: 44 };
+const ROW_HEIGHT = { single: 28, compared: 38 };
 const FRAME_HEIGHT = 64;
 
 /** Whole units with thousands commas for the axis: "58,261". */
@@ -43,7 +43,10 @@ export default function ReturnChart({ bars }: { bars: readonly ChartBar[] }) {
       <h3 id="return-chart-title">Where the income went</h3>
       <div role="img" aria-label={chartDescription(bars)} className="return-chart__figure">
         <ResponsiveContainer width="100%" height={height} initialDimension={{ width: 720, height }}>
+          {/* Drawn afresh when the previous computation comes or goes, so that its bars always
+              stand above this one's, in the legend's order. */}
           <BarChart
+            key={compared ? "compared" : "single"}
             data={data}
             layout="vertical"
             accessibilityLayer={false}
@@ -61,7 +64,7 @@ export default function ReturnChart({ bars }: { bars: readonly ChartBar[] }) {
             <YAxis
               type="category"
               dataKey="label"
-              width={168}
+              width={176}
               stroke="var(--border)"
               tickLine={false}
               tick={{ fill: "var(--text)", fontSize: 13 }}
