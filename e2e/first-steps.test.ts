@@ -43,7 +43,11 @@ async function clickLabelled(label: string): Promise<void> {
   await driver.wait(
     async () => {
       try {
-        await driver.findElement(By.css(`[aria-label="${label}"]`)).click();
+        const button = await driver.findElement(By.css(`[aria-label="${label}"]`));
+        // The sidebar's run area sticks to its foot and may cover a button low in the settings;
+        // the driver clicks a button in view as it is, so it is brought to the middle first.
+        await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", button);
+        await button.click();
         return true;
       } catch (error) {
         if (error instanceof Error && error.name === "StaleElementReferenceError") return false;

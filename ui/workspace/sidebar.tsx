@@ -15,6 +15,7 @@ import { useId, useState, type ReactNode } from "react";
 import { FORM_CATALOG, formsInCategory, type FormCategory, type FormDefinition } from "../catalog";
 import type { FolderChoice } from "./use-folder-choice";
 import type { WorkspaceModel } from "./use-workspace";
+import "./sidebar.css";
 
 const CATEGORIES: readonly FormCategory[] = ["Federal", "State"];
 
