@@ -4,7 +4,7 @@
 // computations; the chart's code is a chunk of its own that loads only once the view opens.
 import { copyFileSync } from "node:fs";
 import { join } from "node:path";
-import { By, Key, type WebDriver } from "selenium-webdriver";
+import { By, Key, until, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
@@ -57,7 +57,7 @@ async function changedLines(): Promise<string[][] | null> {
 /** The chart's text alternative, once the chart is drawn. */
 async function chartDescription(): Promise<string> {
   const chart = await driver.wait(
-    async () => (await driver.findElements(By.css('.return-chart [role="img"]')))[0],
+    until.elementLocated(By.css('.return-chart [role="img"]')),
     settleMs,
     "the chart was never drawn",
   );
