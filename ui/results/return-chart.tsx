@@ -1,3 +1,4 @@
+import { useId } from "react";
 import {
   Bar,
   BarChart,
@@ -38,9 +39,10 @@ export default function ReturnChart({ bars }: { bars: readonly ChartBar[] }) {
   const compared = bars.some((bar) => bar.previous !== null);
   const height = FRAME_HEIGHT + bars.length * (compared ? ROW_HEIGHT.compared : ROW_HEIGHT.single);
   const data = bars.map((bar) => ({ ...bar }));
+  const titleId = useId();
   return (
-    <section className="return-chart" aria-labelledby="return-chart-title">
-      <h3 id="return-chart-title">Where the income went</h3>
+    <section className="return-chart" aria-labelledby={titleId}>
+      <h3 id={titleId}>Where the income went</h3>
       <div role="img" aria-label={chartDescription(bars)} className="return-chart__figure">
         <ResponsiveContainer width="100%" height={height} initialDimension={{ width: 720, height }}>
           {/* Drawn afresh when the previous computation comes or goes, so that its bars always
