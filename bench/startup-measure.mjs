@@ -65,9 +65,11 @@ function pssByProcess(root) {
 // is timed to its first script.
 const READY_MARK = "quillix:ready";
 
+// The driver matches a program by the name it gives itself: "Quillix/old" names another build of
+// Quillix.
 async function measureOnce(name, binary) {
   const capabilities = new Capabilities({
-    browserName: name,
+    browserName: name.split("/")[0],
     "webkitgtk:browserOptions": { binary, args: ["--automation"] },
   });
   const driver = await Promise.race([
