@@ -20,8 +20,9 @@ const runs = 9;
 let driver: WebDriver;
 
 /**
- * Page script: clicks "Compute tax" and calls back with the milliseconds from the click to the
- * frame after the results view shows a run's output, or with an error.
+ * Page script: clicks "Compute tax" and calls back with the milliseconds from the click to the end
+ * of the first frame that shows the run's output (the task after that frame's paint), or with an
+ * error.
  */
 const COMPUTE_IN_PAGE = `
   const done = arguments[0];
@@ -37,7 +38,8 @@ const COMPUTE_IN_PAGE = `
   button.click();
   const check = () => {
     if (shown()) {
-      requestAnimationFrame(() => setTimeout(() => done({ ms: performance.now() - start }), 0));
+      // Checked before this frame paints: the task after it runs once the frame is on screen.
+      setTimeout(() => done({ ms: performance.now() - start }), 0);
     } else if (performance.now() - start > 20000) {
       done({ error: "no results within 20 s: " + document.querySelector(".status-banner")?.textContent });
     } else {
@@ -87,15 +89,21 @@ describe.runIf(process.env.QUILLIX_COMMAND_BENCH && otsFolder !== "")("command s
     await waitForBanner(driver, "Loaded US 1040 template.");
     const example = await loadUs1040Example(driver, otsFolder, env.scratchDir);
 
-    const clicks: number[] = [];
-    for (let run = 0; run < runs; run += 1) {
-      const outcome = await driver.executeAsyncScript<{ ms: number } | { error: string }>(
-        COMPUTE_IN_PAGE,
-      );
-      if ("error" in outcome) throw new Error(outcome.error);
-      clicks.push(outcome.ms);
-      await openTab(driver, "Fields");
-    }
+    // Each run from the Fields view, where a person edits, and then from the Results view.
+    const fromView = async (view: "Fields" | "Results"): Promise<number[]> => {
+      const clicks: number[] = [];
+      for (let run = 0; run < runs; run += 1) {
+        await openTab(driver, view);
+        const outcome = await driver.executeAsyncScript<{ ms: number } | { error: string }>(
+          COMPUTE_IN_PAGE,
+        );
+        if ("error" in outcome) throw new Error(outcome.error);
+        clicks.push(outcome.ms);
+      }
+      return clicks;
+    };
+    const clicks = await fromView("Fields");
+    const fromResults = await fromView("Results");
 
     // The solver alone on the same return, started the way the window starts it.
     const solver = join(otsFolder, "bin/taxsolve_US_1040_2025");
@@ -113,12 +121,14 @@ describe.runIf(process.env.QUILLIX_COMMAND_BENCH && otsFolder !== "")("command s
     console.log(
       [
         `Compute tax, ${runs} runs:`,
-        line("click to results painted", clicks),
+        line("click to results painted, from Fields", clicks),
+        line("click to results painted, from Results", fromResults),
         line("the solver alone", alone),
         `difference of the medians: ${ms(overhead)}`,
       ].join("\n"),
     );
     expect(clicks).toHaveLength(runs);
+    expect(fromResults).toHaveLength(runs);
   });
 
   it("times a 10 MB read_text_file against a plain read and JSON.parse", async () => {

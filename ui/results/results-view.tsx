@@ -1,11 +1,11 @@
 import { ArrowRight, Calculator } from "lucide-react";
-import { lazy, Suspense, useEffect, useId, useState, type ReactNode } from "react";
+import { lazy, memo, Suspense, useEffect, useId, useMemo, useState, type ReactNode } from "react";
 
 import type { SolverRunResult } from "../bridge";
 import { outputPathWording, statusWording } from "./result-text";
 import { ChunkedText } from "./chunked-text";
 import { changedLines } from "./result-lines";
-import { chartBars } from "./return-chart-data";
+import { chartBars, type ChartBar } from "./return-chart-data";
 import { ChangedLines, Summary } from "./summary-section";
 import { summaryFigures } from "./summary-figures";
 import { matchCountText, searchLines, type LineMatch } from "./search-lines";
@@ -29,7 +29,39 @@ function ConsoleSection({ title, text }: { title: string; text: string }) {
 // The chart and its library load apart from the page, once the view is first shown, so that
 // the start does not wait for them.
 const loadChart = () => import("./return-chart");
-const ReturnChart = lazy(loadChart);
+const ReturnChart = memo(lazy(loadChart));
+const NO_BARS: readonly ChartBar[] = [];
+
+/** `value`, once the frame that was due when it changed has been painted; `initial` until then. */
+function useAfterPaint<T>(value: T, initial: T): T {
+  const [shown, setShown] = useState(initial);
+  useEffect(() => {
+    if (Object.is(shown, value)) return;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => setShown(() => value), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [value, shown]);
+  return shown;
+}
+
+/**
+ * The chart, drawn once the rest of the results are on screen: drawing it takes some tens of
+ * milliseconds, and the figures, the summary and the text must not wait for the picture of them.
+ */
+function ChartAfterResults({ bars }: { bars: readonly ChartBar[] }) {
+  const shown = useAfterPaint(bars, NO_BARS);
+  if (shown.length === 0) return null;
+  return (
+    <Suspense fallback={<div className="return-chart return-chart--loading" />}>
+      <ReturnChart bars={shown} />
+    </Suspense>
+  );
+}
 
 function MatchedLine({ match }: { match: LineMatch }) {
   const pieces: ReactNode[] = [];
@@ -120,6 +152,12 @@ export function ResultsView({
   useEffect(() => {
     void loadChart();
   }, []);
+  const outputText = result?.output_text ?? null;
+  // The same array for the same results, so that the chart is not drawn again for nothing.
+  const bars = useMemo(
+    () => chartBars(formId, outputText, previousText),
+    [formId, outputText, previousText],
+  );
   if (result === null) {
     return (
       <div className="empty-state">
@@ -130,7 +168,6 @@ export function ResultsView({
   }
   const hasConsole = result.stdout !== "" || result.stderr !== "";
   const figures = summaryFigures(formId, result.output_text, previousText);
-  const bars = chartBars(formId, result.output_text, previousText);
   const changes =
     previousText === null || result.output_text === null
       ? null
@@ -164,11 +201,7 @@ export function ResultsView({
       )}
       {keptAt !== null && <p className="results-kept">Also kept beside the return as {keptAt}</p>}
       {forms}
-      {bars.length > 0 && (
-        <Suspense fallback={<div className="return-chart return-chart--loading" />}>
-          <ReturnChart bars={bars} />
-        </Suspense>
-      )}
+      <ChartAfterResults bars={bars} />
       {figures.length > 0 && <Summary figures={figures} />}
       {changes !== null && <ChangedLines changes={changes} />}
       {result.output_text !== null && result.output_text !== "" ? (
