@@ -179,23 +179,20 @@ describe("embedded page", () => {
     expect(page.fallbackType).toBe("text/html");
   });
 
-  it("sets its text in Inter, which comes with the page", async () => {
-    const fonts = await driver.executeAsyncScript<{
-      used: string;
-      faces: { family: string; status: string }[];
-      drawn: boolean;
-    }>(
-      `const done = arguments[0];
-       document.fonts.ready.then(() => done({
-         used: getComputedStyle(document.body).fontFamily,
-         faces: [...document.fonts].map((face) => ({ family: face.family, status: face.status })),
-         drawn: document.fonts.check('600 16px "Inter Variable"', "Quillix"),
-       }));`,
+  it("sets its text in the desktop's sans-serif, which its own font list falls back to", async () => {
+    const fonts = await driver.executeScript<{ declared: string; used: string; body: string }>(
+      `const sheet = [...document.styleSheets].find((s) => s.href && s.href.endsWith(".css"));
+       const root = [...sheet.cssRules].find((rule) => rule.selectorText === ":root");
+       return {
+         declared: root.style.getPropertyValue("--font-text").trim(),
+         used: getComputedStyle(document.documentElement).getPropertyValue("--font-text").trim(),
+         body: getComputedStyle(document.body).fontFamily,
+       };`,
     );
-    expect(fonts.used).toMatch(/^"Inter Variable", Inter, .*sans-serif$/);
-    const inter = fonts.faces.filter((face) => face.family.replace(/"/g, "") === "Inter Variable");
-    expect(inter.map((face) => face.status)).toEqual(["loaded"]);
-    expect(fonts.drawn).toBe(true);
+    // The page keeps its list for other systems; the window puts the desktop's face first.
+    expect(fonts.declared).toMatch(/^Inter, .*sans-serif$/);
+    expect(fonts.used).toBe("sans-serif");
+    expect(fonts.body).toBe("sans-serif");
   });
 });
 

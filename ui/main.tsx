@@ -5,7 +5,6 @@ import { browserStore } from "./storage";
 import { beginStart, startAnswered } from "./workspace/early-start";
 import { Workspace } from "./workspace/workspace";
 
-import "./theme/fonts.css";
 import "./theme/app.css";
 
 const root = document.getElementById("root");

@@ -35,6 +35,9 @@ struct Shell {
 
 Shell running;
 
+// The page's text font, as the desktop's own sans-serif (see create_view).
+constexpr const char* desktop_font_style_sheet = ":root { --font-text: sans-serif !important; }";
+
 template <typename T> struct GFree {
   void operator()(T* pointer) const { g_free(pointer); }
 };
@@ -219,6 +222,15 @@ WebKitWebView* create_view(bool automation) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
+  // WebKitGTK asks fontconfig for every family of a font list, for every face the page uses. The
+  // page's list names families Linux desktops rarely have (Inter, Segoe UI and the like), and the
+  // lookups held the first frame back by over half a second; the desktop's sans-serif is the face
+  // they fall back to anyway.
+  WebKitUserStyleSheet* fonts =
+      webkit_user_style_sheet_new(desktop_font_style_sheet, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+  webkit_user_content_manager_add_style_sheet(content, fonts);
+  webkit_user_style_sheet_unref(fonts);
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", running.context,
                                             "user-content-manager", content,
