@@ -1,6 +1,6 @@
 // Run by bench/typing.sh only: a benchmark, not a test, so it reports figures; it checks only that
 // every keystroke reached the text, or the figures would measure nothing.
-import { writeFileSync } from "node:fs";
+import { copyFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -10,7 +10,6 @@ import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
 import {
   answerQuestion,
   enterFolder,
-  loadUs1040Example,
   loadedNotice,
   openTab,
   pasteInto,
@@ -70,10 +69,12 @@ describe.runIf(process.env.QUILLIX_TYPING_BENCH)("typing speed", () => {
     rows.push(row("our US 1040 template", await typeAndTime(null)));
 
     if (otsFolder !== "") {
+      // The typed-in template stays open across the folder change; the example replaces it.
       await enterFolder(driver, otsFolder);
-      await answerQuestion(driver, "Discard");
-      await waitForBanner(driver, "Loaded US 1040 template.");
-      await loadUs1040Example(driver, otsFolder, env.scratchDir);
+      await waitForBanner(driver, /^Forms and solvers now come from /);
+      const example = join(env.scratchDir, "US_1040_example.txt");
+      copyFileSync(join(otsFolder, "tax_form_files/US_1040/US_1040_example.txt"), example);
+      await loadOverEdits(example);
       rows.push(row("release US 1040, list row", await typeAndTime('[aria-label="L1a value 2"]')));
       rows.push(row("release US 1040, one value", await typeAndTime("label=Your1stName")));
     }
