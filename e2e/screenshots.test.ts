@@ -142,6 +142,8 @@ describe.runIf(dir !== "")("screenshots", () => {
       }
       await (await sidebarButton(driver, "Compute tax")).click();
       await waitForBanner(driver, "Solver completed.");
+      // The chart is drawn just after the rest of the results.
+      await driver.wait(until.elementLocated(By.css(".return-chart svg")), settleMs);
       await save(`results-real${suffix}`, width, height);
     },
   );
