@@ -12,6 +12,7 @@ import {
   enterFolder,
   openTab,
   rawText,
+  resizeContent,
   settlePaint,
   sidebarBox,
   sidebarButton,
@@ -71,24 +72,6 @@ function keyOf(line: string): string {
 /** A line with its blanks and tabs run together, for comparing lines whose gaps may shift. */
 function squeezed(line: string): string {
   return line.replace(/[ \t]+/g, " ").trim();
-}
-
-/** Resizes the window so that its content area is `width` by `height`. */
-async function resizeContent(width: number, height: number): Promise<void> {
-  const viewport = () => driver.executeScript<[number, number]>("return [innerWidth, innerHeight]");
-  const rect = await driver.manage().window().getRect();
-  const [innerWidth, innerHeight] = await viewport();
-  await driver
-    .manage()
-    .window()
-    .setRect({
-      width: rect.width + width - innerWidth,
-      height: rect.height + height - innerHeight,
-    });
-  await driver.wait(async () => {
-    const [w, h] = await viewport();
-    return w === width && h === height;
-  }, settleMs);
 }
 
 describe.runIf(chooserScript !== "")("starting from last year's return in the real window", () => {
@@ -157,7 +140,7 @@ describe.runIf(chooserScript !== "")("starting from last year's return in the re
     [960, 680, "last-year-960x680"],
   ])("pictures the Fields view at %i by %i", async (width, height, name) => {
     mkdirSync(screenshotDir, { recursive: true });
-    await resizeContent(width, height);
+    await resizeContent(driver, width, height);
     await openTab(driver, "Fields");
     // The first start's steps would take the room the summary is pictured in.
     const steps = await driver.findElements(By.css('button[aria-label="Hide the first steps"]'));

@@ -14,6 +14,7 @@ import {
   chooseForm,
   loadFile,
   openTab,
+  resizeContent,
   settlePaint,
   sidebarBox,
   sidebarButton,
@@ -26,28 +27,6 @@ const dir = process.env.QUILLIX_SCREENSHOT_DIR ?? "";
 const otsFolder = process.env.QUILLIX_E2E_OTS ?? "";
 
 let driver: WebDriver;
-
-/** The size of the page's viewport: the window's content area. */
-async function viewport(): Promise<[number, number]> {
-  return driver.executeScript<[number, number]>("return [innerWidth, innerHeight]");
-}
-
-/** Resizes the window so that its content area is `width` by `height`. */
-async function resizeContent(width: number, height: number): Promise<void> {
-  const rect = await driver.manage().window().getRect();
-  const [innerWidth, innerHeight] = await viewport();
-  await driver
-    .manage()
-    .window()
-    .setRect({
-      width: rect.width + width - innerWidth,
-      height: rect.height + height - innerHeight,
-    });
-  await driver.wait(async () => {
-    const [w, h] = await viewport();
-    return w === width && h === height;
-  }, 10_000);
-}
 
 async function save(name: string, width: number, height: number): Promise<void> {
   await settlePaint(driver);
@@ -72,7 +51,7 @@ describe.runIf(dir !== "")("screenshots", () => {
     [1280, 860, ""],
     [960, 680, "-960x680"],
   ])("saves each tab at %i by %i", async (width, height, suffix) => {
-    await resizeContent(width, height);
+    await resizeContent(driver, width, height);
     await openTab(driver, "Wizard");
     await save(`wizard${suffix}`, width, height);
     // The first start's steps show above every view at the default size and above the wizard at
@@ -95,7 +74,7 @@ describe.runIf(dir !== "")("screenshots", () => {
   ])(
     "saves the results of a folder of our own and the federal results offer at %i by %i",
     async (width, height, suffix) => {
-      await resizeContent(width, height);
+      await resizeContent(driver, width, height);
       const folder = join(env.scratchDir, "sample-ots");
       const box = await sidebarBox(driver, "OpenTaxSolver folder");
       if ((await box.getAttribute("value")) !== folder) {
@@ -123,7 +102,7 @@ describe.runIf(dir !== "")("screenshots", () => {
   ])(
     "saves the lists of the release's US 1040 example at %i by %i",
     async (width, height, suffix) => {
-      await resizeContent(width, height);
+      await resizeContent(driver, width, height);
       await typeInto(await sidebarBox(driver, "OpenTaxSolver folder"), otsFolder);
       await (await sidebarButton(driver, "Blank template")).click();
       await waitForBanner(driver, "Loaded US 1040 template.");
@@ -154,7 +133,7 @@ describe.runIf(dir !== "")("screenshots", () => {
   ])(
     "saves the chart of the US 1040 example computed before and after a raise at %i by %i",
     async (width, height, suffix) => {
-      await resizeContent(width, height);
+      await resizeContent(driver, width, height);
       await typeInto(await sidebarBox(driver, "OpenTaxSolver folder"), otsFolder);
       await (await sidebarButton(driver, "Blank template")).click();
       // The return of the size before holds the raise, which is not kept.

@@ -190,3 +190,25 @@ export async function loadUs1040Example(
   await loadFile(driver, example, "pasted");
   return example;
 }
+
+/** Resizes the window so that its content area (the page's viewport) is `width` by `height`. */
+export async function resizeContent(
+  driver: WebDriver,
+  width: number,
+  height: number,
+): Promise<void> {
+  const viewport = () => driver.executeScript<[number, number]>("return [innerWidth, innerHeight]");
+  const rect = await driver.manage().window().getRect();
+  const [innerWidth, innerHeight] = await viewport();
+  await driver
+    .manage()
+    .window()
+    .setRect({
+      width: rect.width + width - innerWidth,
+      height: rect.height + height - innerHeight,
+    });
+  await driver.wait(async () => {
+    const [w, h] = await viewport();
+    return w === width && h === height;
+  }, settleMs);
+}
