@@ -2,7 +2,7 @@
 # Sets up, builds and runs every test suite: format, UI unit tests, C++ tests (plain and under
 # AddressSanitizer/UndefinedBehaviorSanitizer), a short fuzzing run, the real-window tests under
 # Xvfb, the Debian package (built, checked, and installed into a clean Debian 12 root), and the
-# command layer's tests built for Windows and run under Wine.
+# Windows program and its installer, cross-built and tested under Wine.
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$repo_dir"
@@ -45,5 +45,5 @@ bash scripts/package.sh
 step "Debian package: install, start and purge in a clean Debian 12 root"
 bash scripts/package-test.sh
 
-step "Command layer for Windows: cross-built with mingw-w64, tests under Wine"
+step "Windows program and installer: cross-built with mingw-w64, tests under Wine"
 bash scripts/test-windows.sh

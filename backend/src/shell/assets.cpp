@@ -34,6 +34,16 @@ const ServedFile* find_served_file(std::span<const ServedFile> files, std::strin
   return found == files.end() ? nullptr : &*found;
 }
 
+tl::expected<std::string, std::string> served_file_path(std::span<const ServedFile> files,
+                                                        std::string_view address) {
+  const ServedFile* served = find_served_file(files, address);
+  auto path = served != nullptr && served->path ? served->path() : std::nullopt;
+  if (!path) {
+    return tl::make_unexpected("Nothing is shown at " + std::string(address) + ".");
+  }
+  return std::move(*path);
+}
+
 std::string_view mime_type_for(std::string_view path) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> types{{
       {".html", "text/html"},

@@ -39,6 +39,11 @@ struct ServedFile {
 [[nodiscard]] const ServedFile* find_served_file(std::span<const ServedFile> files,
                                                  std::string_view path);
 
+// The file on disk that the address `address` serves now, or why there is none: "Nothing is shown
+// at {address}." for an address that serves nothing, or nothing yet.
+[[nodiscard]] tl::expected<std::string, std::string>
+served_file_path(std::span<const ServedFile> files, std::string_view address);
+
 // The asset's bytes as served.
 [[nodiscard]] tl::expected<std::string, std::string> decompress_asset(const Asset& asset);
 

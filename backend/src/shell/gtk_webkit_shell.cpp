@@ -320,10 +320,9 @@ std::optional<std::string> show_chooser(ChooserMode mode, const std::string& sug
 // one runs. Test builds write the path to QUILLIX_OPENED_LOG instead: no viewer runs under a
 // driver.
 std::optional<std::string> open_served(const std::string& address) {
-  const ServedFile* served = find_served_file(running.config->served_files, address);
-  const auto path = served != nullptr && served->path ? served->path() : std::nullopt;
+  const auto path = served_file_path(running.config->served_files, address);
   if (!path) {
-    return "Nothing is shown at " + address + ".";
+    return path.error();
   }
 #ifdef QUILLIX_AUTOMATION
   if (const char* log = g_getenv("QUILLIX_OPENED_LOG"); log != nullptr && *log != 0) {

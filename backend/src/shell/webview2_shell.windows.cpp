@@ -343,12 +343,8 @@ void set_window_actions() {
   running.actions.modified = modified_time;
   running.actions.create_folder = make_folder;
   running.actions.open_served = [](const std::string& address) -> std::optional<std::string> {
-    const ServedFile* served = find_served_file(running.config->served_files, address);
-    const auto path = served != nullptr && served->path ? served->path() : std::nullopt;
-    if (!path) {
-      return "Nothing is shown at " + address + ".";
-    }
-    return open_with_system(running.window, *path);
+    const auto path = served_file_path(running.config->served_files, address);
+    return path ? open_with_system(running.window, *path) : path.error();
   };
   running.start.home = user_folder();
   running.start.start_file = running.config->start_file;

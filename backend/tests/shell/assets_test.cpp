@@ -12,6 +12,7 @@ using quillix::shell::decompress_asset;
 using quillix::shell::find_asset;
 using quillix::shell::find_served_file;
 using quillix::shell::mime_type_for;
+using quillix::shell::served_file_path;
 using quillix::shell::ServedFile;
 
 std::vector<unsigned char> brotli(const std::string& text) {
@@ -119,6 +120,19 @@ TEST(assets, a_served_file_answers_only_its_exact_address) {
     EXPECT_EQ(find_served_file(files, other), nullptr) << other;
   }
   EXPECT_EQ(find_served_file({}, "/forms/filled.pdf"), nullptr);
+}
+
+TEST(assets, a_served_file_names_its_path_now_or_says_nothing_is_shown) {
+  std::optional<std::string> filled;
+  const std::vector<ServedFile> files{
+      {"/forms/filled.pdf", "application/pdf", [&filled] { return filled; }},
+  };
+  EXPECT_EQ(served_file_path(files, "/forms/filled.pdf").error(),
+            "Nothing is shown at /forms/filled.pdf.");
+  filled = "/home/a/US_1040_out.pdf";
+  EXPECT_EQ(served_file_path(files, "/forms/filled.pdf").value(), "/home/a/US_1040_out.pdf");
+  EXPECT_EQ(served_file_path(files, "/forms/other.pdf").error(),
+            "Nothing is shown at /forms/other.pdf.");
 }
 
 } // namespace
