@@ -243,10 +243,15 @@ export function descriptionOf(
 ): string {
   const fromTemplate = descriptions?.get(field.key) ?? "";
   if (fromTemplate !== "") return fromTemplate;
-  const firstValueNote =
-    field.list !== null && field.list.keyLine.words.length > 0 && !field.suffix.startsWith(";");
-  if (firstValueNote) return subHeading !== "" ? subHeading : field.comment;
+  if (commentIsKeyLineNote(field)) return subHeading !== "" ? subHeading : field.comment;
   return field.comment !== "" ? field.comment : subHeading;
+}
+
+/** Whether the comment on a list's key line, before its ";", is the note of a value there. */
+export function commentIsKeyLineNote(field: ReturnField): boolean {
+  return (
+    field.list !== null && field.list.keyLine.words.length > 0 && !field.suffix.startsWith(";")
+  );
 }
 
 /** The last line that belongs to a field: its key line, or the last line of its list. */

@@ -82,6 +82,18 @@ describe("reading a return again after an edit", () => {
     );
   });
 
+  it.each([
+    ["a value typed on a list's key line", "MFJ { row note }", "MFJ 1{ row note }"],
+    ["the value removed from a list's key line", "MFJ 1 { row note }", "MFJ { row note }"],
+  ])("takes the description from where a full reading does after %s", (_, before, after) => {
+    // With a value on the key line its comment is that value's note, and the description comes
+    // from the comment block above.
+    const source = `{ opens a comment\nL1  { note }\n   ${before}\n\t ;\n`;
+    const changed = source.replace(before, after);
+    const kept = readAgain(readKept(source, null), changed, null);
+    expect(kept.reading).toEqual(readReturnInFull(changed, null));
+  });
+
   it("keeps every field that did not change as the same object", () => {
     const source = "Title: T\nL1 10\n  20 { spouse }\n;\nL2 5 ;\nStatus Single\n";
     const before = readKept(source, SCHEMA);

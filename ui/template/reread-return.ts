@@ -5,6 +5,7 @@ import { TITLE_KEY } from "./line-shape";
 import { scanLine } from "./line-scan";
 import { headingTitle, parseSplitTemplate } from "./parse-template";
 import {
+  commentIsKeyLineNote,
   lastLineOf,
   read,
   readKept,
@@ -126,6 +127,9 @@ function readChangedLine(
     lastLineOf(field),
   ).fields;
   if (reread === undefined) return null;
+  // A value on a list's key line makes its comment that value's note, so the description comes
+  // from elsewhere: only a full reading finds it.
+  if (commentIsKeyLineNote(reread) !== commentIsKeyLineNote(field)) return null;
   reread.description = field.description;
   reread.follows = field.follows;
   const nextFields = fields.slice();
