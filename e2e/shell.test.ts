@@ -24,6 +24,7 @@ import {
   startFreshApp,
   stopApp,
 } from "./harness";
+import { waitForBanner } from "./workspace-driver";
 
 const env = e2eEnvironment();
 const openedLinks = join(env.scratchDir, "opened-links.txt");
@@ -179,20 +180,32 @@ describe("embedded page", () => {
     expect(page.fallbackType).toBe("text/html");
   });
 
-  it("sets its text in the desktop's sans-serif, which its own font list falls back to", async () => {
-    const fonts = await driver.executeScript<{ declared: string; used: string; body: string }>(
-      `const sheet = [...document.styleSheets].find((s) => s.href && s.href.endsWith(".css"));
-       const root = [...sheet.cssRules].find((rule) => rule.selectorText === ":root");
-       return {
-         declared: root.style.getPropertyValue("--font-text").trim(),
-         used: getComputedStyle(document.documentElement).getPropertyValue("--font-text").trim(),
-         body: getComputedStyle(document.body).fontFamily,
+  it("sets its text in Inter, which comes with the page and has loaded", async () => {
+    const fonts = await driver.executeScript<{
+      used: string;
+      faces: { family: string; status: string }[];
+      drawn: boolean;
+    }>(
+      `return {
+         used: getComputedStyle(document.body).fontFamily,
+         faces: [...document.fonts].map((face) => ({ family: face.family, status: face.status })),
+         drawn: document.fonts.check('650 13px Inter', "Quillix"),
        };`,
     );
-    // The page keeps its list for other systems; the window puts the desktop's face first.
-    expect(fonts.declared).toMatch(/^Inter, .*sans-serif$/);
-    expect(fonts.used).toBe("sans-serif");
-    expect(fonts.body).toBe("sans-serif");
+    expect(fonts.used).toMatch(/^Inter, ui-sans-serif, .*sans-serif$/);
+    expect(fonts.faces).toEqual([{ family: "Inter", status: "loaded" }]);
+    expect(fonts.drawn).toBe(true);
+  });
+
+  it("comes back, with its bridge, when the view loads it again", async () => {
+    expect(await driver.executeScript("return location.href")).toBe(
+      "quillix://localhost/index.html",
+    );
+    await driver.navigate().refresh();
+    await waitForBanner(driver, "Loaded US 1040 template.");
+    expect(await driver.executeScript("return location.href")).toBe(
+      "quillix://localhost/index.html",
+    );
   });
 });
 

@@ -39,13 +39,17 @@ export function beginStart(store: KeyValueStore): EarlyStart {
 }
 
 /**
- * Resolves once both start requests have answered or failed, or after `limitMs`. The window
- * answers within milliseconds, and a first screen that waits for them is drawn once, with its
- * template, instead of empty and then again.
+ * Resolves once both start requests, and whatever else the first screen needs (`alsoNeeded`), have
+ * answered or failed, or after `limitMs`. The window answers within milliseconds, and a first
+ * screen that waits for them is drawn once, with its template, instead of empty and then again.
  */
-export function startAnswered(early: EarlyStart, limitMs: number): Promise<void> {
+export function startAnswered(
+  early: EarlyStart,
+  limitMs: number,
+  alsoNeeded: readonly Promise<unknown>[] = [],
+): Promise<void> {
   return Promise.race([
-    Promise.allSettled([early.template, early.windowStart]).then(() => undefined),
+    Promise.allSettled([early.template, early.windowStart, ...alsoNeeded]).then(() => undefined),
     new Promise<void>((resolve) => setTimeout(resolve, limitMs)),
   ]);
 }

@@ -35,9 +35,6 @@ struct Shell {
 
 Shell running;
 
-// The page's text font, as the desktop's own sans-serif (see create_view).
-constexpr const char* desktop_font_style_sheet = ":root { --font-text: sans-serif !important; }";
-
 template <typename T> struct GFree {
   void operator()(T* pointer) const { g_free(pointer); }
 };
@@ -222,15 +219,6 @@ WebKitWebView* create_view(bool automation) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
-  // WebKitGTK asks fontconfig for every family of a font list, for every face the page uses. The
-  // page's list names families Linux desktops rarely have (Inter, Segoe UI and the like), and the
-  // lookups held the first frame back by over half a second; the desktop's sans-serif is the face
-  // they fall back to anyway.
-  WebKitUserStyleSheet* fonts =
-      webkit_user_style_sheet_new(desktop_font_style_sheet, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                  WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-  webkit_user_content_manager_add_style_sheet(content, fonts);
-  webkit_user_style_sheet_unref(fonts);
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", running.context,
                                             "user-content-manager", content,
@@ -398,6 +386,22 @@ void set_window_actions() {
   running.start.shipped_folder = running.config->shipped_folder;
 }
 
+// The embedded page goes to the view with the load itself, at its own address: the view need not
+// ask back for it, which it would do only once this side's start-up work is through. Its scripts
+// and style sheet are still served from the page's origin.
+void load_start_page(WebKitWebView* view) {
+  const auto* table = std::get_if<AssetTable>(&running.config->page);
+  const Asset* page = table != nullptr ? find_asset(*table, "/index.html") : nullptr;
+  if (page != nullptr) {
+    if (const auto html = decompress_asset(*page)) {
+      webkit_web_view_load_html(view, html->c_str(), running.start_uri.c_str());
+      return;
+    }
+  }
+  // A development server's page, or none that decodes (the request then says why).
+  webkit_web_view_load_uri(view, running.start_uri.c_str());
+}
+
 void open_window(WebKitWebView* view) {
   const ShellConfig& config = *running.config;
   running.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -423,7 +427,7 @@ void open_window(WebKitWebView* view) {
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
   gtk_widget_show_all(running.window);
   gtk_widget_grab_focus(GTK_WIDGET(view));
-  webkit_web_view_load_uri(view, running.start_uri.c_str());
+  load_start_page(view);
 }
 
 #ifdef QUILLIX_AUTOMATION
