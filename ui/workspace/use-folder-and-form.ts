@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useDeferredValue, useEffect, useMemo, useState } from "react";
 
 import { findFormFiles, readTemplate } from "../bridge";
 import {
@@ -35,12 +35,15 @@ export function useFolderAndForm(start: FolderStart, startDone: boolean) {
   const [shippedFolder, setShippedFolder] = useState(start.shippedFolder);
 
   const form = findForm(selectedFormId);
+  // Nothing on the first screen (the wizard) shows the form's keys: they are read in a render of
+  // their own just after that screen's, rather than holding it back.
+  const firstScreenDrawn = useDeferredValue(true, false);
   const schema = useMemo(
     () =>
-      formTemplate === null || formTemplate.formId !== selectedFormId
+      !firstScreenDrawn || formTemplate === null || formTemplate.formId !== selectedFormId
         ? null
         : formSchema(formTemplate.text),
-    [formTemplate, selectedFormId],
+    [firstScreenDrawn, formTemplate, selectedFormId],
   );
   const latestRef = useLatest({ otsRoot, selectedFormId, formTemplate, home, shippedFolder });
 
