@@ -386,9 +386,9 @@ void set_window_actions() {
   running.start.shipped_folder = running.config->shipped_folder;
 }
 
-// The embedded page goes to the view with the load itself, at its own address: the view need not
-// ask back for it, which it would do only once this side's start-up work is through. Its scripts
-// and style sheet are still served from the page's origin.
+// The embedded page goes to the view with the load itself, at its own address: the view starts on
+// it without asking back for it first, a round trip between the two processes before its first
+// script. Its script and style sheet are still served from the page's origin.
 void load_start_page(WebKitWebView* view) {
   const auto* table = std::get_if<AssetTable>(&running.config->page);
   const Asset* page = table != nullptr ? find_asset(*table, "/index.html") : nullptr;
