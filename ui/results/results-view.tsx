@@ -158,6 +158,17 @@ export function ResultsView({
     () => chartBars(formId, outputText, previousText),
     [formId, outputText, previousText],
   );
+  // Read once per computation: the view is drawn again with the same texts for the busy state of
+  // the next run, and for where its results were kept.
+  const figures = useMemo(
+    () => summaryFigures(formId, outputText, previousText),
+    [formId, outputText, previousText],
+  );
+  const changes = useMemo(
+    () =>
+      previousText === null || outputText === null ? null : changedLines(previousText, outputText),
+    [previousText, outputText],
+  );
   if (result === null) {
     return (
       <div className="empty-state">
@@ -167,11 +178,6 @@ export function ResultsView({
     );
   }
   const hasConsole = result.stdout !== "" || result.stderr !== "";
-  const figures = summaryFigures(formId, result.output_text, previousText);
-  const changes =
-    previousText === null || result.output_text === null
-      ? null
-      : changedLines(previousText, result.output_text);
   const namedKey = onShowField === undefined ? null : solverErrorKey(result, fieldKeys);
   return (
     <div className="results-grid">
