@@ -1,12 +1,11 @@
 import interLatin from "@fontsource-variable/inter/files/inter-latin-wght-normal.woff2?no-inline";
+import interSubsets from "@fontsource-variable/inter/unicode.json";
 
 /** The first family of the text stack; the page brings its own copy. */
 export const TEXT_FONT_FAMILY = "Inter";
 
 /** The shipped file's characters (its Latin subset); the stack's next families draw the rest. */
-export const TEXT_FONT_RANGE =
-  "U+0000-00FF, U+0131, U+0152-0153, U+02BB-02BC, U+02C6, U+02DA, U+02DC, U+0304, U+0308, " +
-  "U+0329, U+2000-206F, U+20AC, U+2122, U+2191, U+2193, U+2212, U+2215, U+FEFF, U+FFFD";
+export const TEXT_FONT_RANGE = interSubsets.latin;
 
 /** What loading the text face needs of the page: its font set and a way to make a face. */
 export interface FontPlace {
