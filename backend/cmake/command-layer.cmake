@@ -16,6 +16,7 @@ add_library(quillix_commands STATIC
   src/commands/solver_path.cpp
   src/commands/work_run.cpp
   src/commands/fill_forms.cpp
+  src/commands/pdf_check.cpp
   src/ots/ots_root.cpp
   src/ots/path_text.cpp
   src/text/json_text.cpp
