@@ -21,6 +21,7 @@ add_library(quillix_commands STATIC
   src/ots/path_text.cpp
   src/text/json_text.cpp
   src/text/utf8.cpp
+  src/text/text_encoding.cpp
   src/platform/process_command_line.cpp
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp

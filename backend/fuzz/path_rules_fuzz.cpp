@@ -1,17 +1,20 @@
-// libFuzzer target for the path rules, the UTF-8 decoder and the PDF check. The first byte of an
-// input picks the path grammar's platform, whether the rest is also read as a whole path and
-// whether it is also checked as a PDF; the rest is the text.
-// Properties checked on every input:
+// libFuzzer target for the path rules, the UTF-8 decoder, the text file checks and the PDF check.
+// The first byte of an input picks the path grammar's platform, whether the rest is also read as a
+// whole path and whether it is also checked as a PDF; the rest is the text. Properties checked on
+// every input:
 // - a path confined to a folder never leaves it: the result is the folder, one separator and
 //   names only, none empty, ".", ".." or a drive designation, and no NUL;
 // - every decoded character is the well-formed UTF-8 encoding of a scalar value, and every
 //   ill-formed step is as short as the standard's maximal subparts allow;
 // - lossy decoding yields valid UTF-8, changes nothing in valid text, and is stable;
 // - trimming yields a contiguous part of the text and is stable;
+// - a text file's bytes pass only when they are UTF-8, and lone-CR line ends become LF only
+//   where no LF stands;
 // - a PDF that passes the check starts with its header and ends with its end-of-file marker.
 
 #include "commands/pdf_check.hpp"
 #include "ots/path_text.hpp"
+#include "text/text_encoding.hpp"
 #include "text/utf8.hpp"
 
 #include <cstddef>
@@ -74,6 +77,12 @@ void check_utf8(std::string_view bytes) {
   check(decode_utf8_lossy(decoded) == decoded);
   const std::size_t whole = whole_characters_length(bytes);
   check(whole <= bytes.size() && bytes.size() - whole < 4);
+
+  check(text_file_problem(bytes).has_value() || valid);
+  const std::string lines = lone_cr_lines_as_lf(std::string(bytes));
+  check(lines.size() == bytes.size());
+  check(lines == bytes ||
+        (bytes.find('\n') == std::string_view::npos && lines.find('\r') == std::string::npos));
 
   const std::string trimmed = trim_white_space(bytes);
   check(bytes.find(trimmed) != std::string_view::npos);
