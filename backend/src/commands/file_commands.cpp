@@ -52,6 +52,10 @@ result<FileContentResult> read_text_file(std::string_view path) {
 result<FileWriteResult> write_text_file(std::string_view path, std::string_view content) {
   const std::string file(path);
   if (const auto written = replace_file_bytes(file, content); !written) {
+    if (written.error().starts_with(folder_not_flushed_text)) {
+      return fail("The text is in place in " + file +
+                  ", but it may not be on disk yet: " + written.error() + ".");
+    }
     return fail("Could not write file " + file + ": " + written.error());
   }
   return FileWriteResult{file};
