@@ -218,11 +218,8 @@ std::optional<std::string> table_problem(std::string_view bytes, scanner read) {
   }
   bool root_listed = false;
   for (const auto& [number, offset] : entries) {
-    scanner object(bytes, 0);
-    if (offset < bytes.size()) {
-      object = scanner(bytes, static_cast<std::size_t>(offset));
-    }
-    if (offset >= bytes.size() || object.object_start() != number) {
+    if (offset >= bytes.size() ||
+        scanner(bytes, static_cast<std::size_t>(offset)).object_start() != number) {
       return "object " + std::to_string(number) + " is not where its cross-reference table says";
     }
     root_listed = root_listed || number == *root;
