@@ -205,7 +205,8 @@ std::optional<std::string> read_table(scanner& read, std::size_t size,
   return std::nullopt;
 }
 
-// Why the cross-reference table at `at` does not lead to the file's objects, if it does not.
+// Why the cross-reference table that `read` stands at does not lead to the file's objects, if it
+// does not.
 std::optional<std::string> table_problem(std::string_view bytes, scanner read) {
   std::vector<table_entry> entries;
   std::string_view trailer;
