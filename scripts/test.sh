@@ -33,7 +33,7 @@ CMAKE_GENERATOR="Unix Makefiles" bash scripts/cmake-build.sh build-asan -DQUILLI
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$(nproc)" -LE window
 
-step "Fuzzing the path rules and the UTF-8 decoder for 60 seconds"
+step "Fuzzing the path rules, the UTF-8 decoder, the text file checks and the PDF check for 60 seconds"
 bash scripts/fuzz.sh --seconds 60
 
 step "Real-window tests"

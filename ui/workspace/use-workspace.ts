@@ -235,6 +235,11 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
       ? "no-page-data"
       : null;
   const filledForms = forms.filled;
+  const { confirmFilled } = forms;
+  // The forms' PDF may be gone by the time the Results view shows them, or after a run.
+  useEffect(() => {
+    if (activeTab === "results") void confirmFilled();
+  }, [activeTab, lastResult, confirmFilled]);
 
   function fillOutForms(): void {
     if (lastResult === null || !cleanRun || resultsOutOfDate || resultText === null) return;
