@@ -1,4 +1,4 @@
-import { useCallback, useState } from "react";
+import { useCallback, useState, type RefObject } from "react";
 
 import { failureText, fillForms, type SolverRunResult } from "../bridge";
 import type { FormDefinition } from "../catalog";
@@ -31,8 +31,10 @@ export function formsFilledNotice(path: string): string {
 }
 
 /** The official forms filled out with the last clean run's results, and the action that fills them. */
-export function useFilledForms(status: Status) {
+export function useFilledForms(status: Status, cancelAskedRef: RefObject<boolean>) {
   const [filled, setFilled] = useState<FilledForms | null>(null);
+  // Fills under way, which "Cancel" can end.
+  const [filling, setFilling] = useState(0);
   const { begin, end, setError, setNotice } = status;
 
   const fill = useCallback(
@@ -40,6 +42,8 @@ export function useFilledForms(status: Status) {
       const formDataName = formPagesName(request.form.id);
       if (formDataName === null) return;
       begin();
+      cancelAskedRef.current = false;
+      setFilling((count) => count + 1);
       try {
         const { path } = await fillForms({
           otsRoot: request.otsRoot,
@@ -55,16 +59,19 @@ export function useFilledForms(status: Status) {
         }));
         setNotice(formsFilledNotice(path));
       } catch (failure) {
-        setError(failureText(failure));
+        if (cancelAskedRef.current) setNotice(failureText(failure));
+        else setError(failureText(failure));
       } finally {
+        cancelAskedRef.current = false;
+        setFilling((count) => count - 1);
         end();
       }
     },
-    [begin, end, setError, setNotice],
+    [begin, end, setError, setNotice, cancelAskedRef],
   );
 
   /** A new document or form: its forms are not these. */
   const clearFilled = useCallback(() => setFilled(null), []);
 
-  return { filled, fill, clearFilled };
+  return { filled, filling: filling > 0, fill, clearFilled };
 }
