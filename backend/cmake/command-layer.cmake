@@ -26,6 +26,8 @@ add_library(quillix_commands STATIC
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/run_cancel.cpp
+  src/platform/run_cancel_signal.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/program_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/temp_dir.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/work_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp

@@ -33,6 +33,41 @@ async function loadReturn(session: Awaited<ReturnType<typeof renderWorkspace>>, 
   await screen.findByText(new RegExp(`^Loaded ${path.replaceAll("/", "\\/")}\\.`));
 }
 
+describe("cancelling a run", () => {
+  it("offers Cancel while the solver runs, and tells that the run was cancelled", async () => {
+    const { bridge, user } = await renderWorkspace();
+    const running = bridge.hold("run_solver");
+    bridge.answer("cancel_runs", {});
+    expect(screen.queryByRole("button", { name: "Cancel" })).toBeNull();
+    await user.click(button("Compute tax"));
+    await user.click(await screen.findByRole("button", { name: "Cancel" }));
+    expect(sent(bridge, "cancel_runs")).toEqual([{}]);
+    await act(async () => running.reject("Cancelled the run of solver /ots/bin/taxsolve."));
+    expect(await screen.findByRole("status")).toHaveTextContent(
+      "Cancelled the run of solver /ots/bin/taxsolve.",
+    );
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.queryByRole("button", { name: "Cancel" })).toBeNull();
+    expect(button("Compute tax")).toBeEnabled();
+  });
+
+  it("shows a failure of a run nobody cancelled as an error", async () => {
+    const { bridge, user } = await renderWorkspace();
+    const running = bridge.hold("run_solver");
+    bridge.answer("cancel_runs", {});
+    await user.click(button("Compute tax"));
+    await user.click(await screen.findByRole("button", { name: "Cancel" }));
+    await act(async () => running.resolve(run()));
+    await screen.findByText("Solver completed.");
+    // The next run's failure is its own: the cancel asked of the run before does not reach it.
+    bridge.fail("run_solver", "Could not run solver /ots/bin/taxsolve: Permission denied");
+    await user.click(button("Compute tax"));
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "Could not run solver /ots/bin/taxsolve: Permission denied",
+    );
+  });
+});
+
 describe("the banner after a run", () => {
   it.each([
     [

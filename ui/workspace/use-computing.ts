@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useState, type RefObject } from "react";
 import { flushSync } from "react-dom";
 
 import {
@@ -68,7 +68,11 @@ async function federalCheck(request: ComputeRequest): Promise<string> {
  * Computing the document: the last run's result, the text and form it ran on, where its results
  * were kept, and the federal results the state returns are offered.
  */
-export function useComputing(store: KeyValueStore, status: Status) {
+export function useComputing(
+  store: KeyValueStore,
+  status: Status,
+  cancelAskedRef: RefObject<boolean>,
+) {
   const [lastResult, setLastResult] = useState<SolverRunResult | null>(null);
   // The text and form the last result was computed from, and where its results were kept.
   const [resultText, setResultText] = useState<string | null>(null);
@@ -77,6 +81,8 @@ export function useComputing(store: KeyValueStore, status: Status) {
   const [federalResults, setFederalResults] = useState(() => loadFederalResults(store));
   // The document's last two real computations, to show what changed from one to the next.
   const [computations, setComputations] = useState(NO_COMPUTATIONS);
+  // Runs under way, which "Cancel" can end.
+  const [running, setRunning] = useState(0);
 
   useEffect(() => {
     if (federalResults !== null) saveFederalResults(store, federalResults);
@@ -94,6 +100,8 @@ export function useComputing(store: KeyValueStore, status: Status) {
   const computeTax = useCallback(
     async (request: ComputeRequest): Promise<void> => {
       begin();
+      cancelAskedRef.current = false;
+      setRunning((count) => count + 1);
       const { text, form: target, documentFile } = request;
       try {
         // The check only warns: the solver starts at once, beside it.
@@ -142,15 +150,20 @@ export function useComputing(store: KeyValueStore, status: Status) {
           if (target.id === "us-1040" && kept !== null) setFederalResults(kept);
         }
       } catch (failure) {
-        setError(failureText(failure));
+        // A run the user cancelled says so as a notice: nothing went wrong.
+        if (cancelAskedRef.current) setNotice(failureText(failure));
+        else setError(failureText(failure));
       } finally {
+        cancelAskedRef.current = false;
+        setRunning((count) => count - 1);
         end();
       }
     },
-    [begin, end, setError, setWarning, setNotice],
+    [begin, end, setError, setWarning, setNotice, cancelAskedRef],
   );
 
   return {
+    running: running > 0,
     lastResult,
     resultText,
     resultFormId,

@@ -1,4 +1,4 @@
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useRef, useState, type RefObject } from "react";
 
 import { failureText, fileStatus, fillForms, type SolverRunResult } from "../bridge";
 import type { FormDefinition } from "../catalog";
@@ -32,10 +32,12 @@ export function formsFilledNotice(path: string): string {
 }
 
 /** The official forms filled out with the last clean run's results, and the action that fills them. */
-export function useFilledForms(status: Status) {
+export function useFilledForms(status: Status, cancelAskedRef: RefObject<boolean>) {
   const [filled, setFilled] = useState<FilledForms | null>(null);
   // Fills so far: a new fill's address is never one the viewer has shown before.
   const fills = useRef(0);
+  // Fills under way, which "Cancel" can end.
+  const [filling, setFilling] = useState(0);
   const { begin, end, setError, setNotice } = status;
 
   const fill = useCallback(
@@ -43,6 +45,8 @@ export function useFilledForms(status: Status) {
       const formDataName = formPagesName(request.form.id);
       if (formDataName === null) return;
       begin();
+      cancelAskedRef.current = false;
+      setFilling((count) => count + 1);
       try {
         const { path } = await fillForms({
           otsRoot: request.otsRoot,
@@ -55,12 +59,15 @@ export function useFilledForms(status: Status) {
         setFilled({ path, result: request.result, version: fills.current });
         setNotice(formsFilledNotice(path));
       } catch (failure) {
-        setError(failureText(failure));
+        if (cancelAskedRef.current) setNotice(failureText(failure));
+        else setError(failureText(failure));
       } finally {
+        cancelAskedRef.current = false;
+        setFilling((count) => count - 1);
         end();
       }
     },
-    [begin, end, setError, setNotice],
+    [begin, end, setError, setNotice, cancelAskedRef],
   );
 
   /** A new document or form: its forms are not these. */
@@ -83,5 +90,5 @@ export function useFilledForms(status: Status) {
     if (!exists) setFilled((now) => (now?.version === shown.version ? null : now));
   }, [latestFilled]);
 
-  return { filled, fill, clearFilled, confirmFilled };
+  return { filled, filling: filling > 0, fill, clearFilled, confirmFilled };
 }

@@ -148,6 +148,9 @@ result<FilledFormsResult> fill_forms(const AppHandle& app, std::string_view ots_
     return fail(failed + "it did not finish within " + duration_text(limits.time_limit) +
                 " and was stopped.");
   }
+  if (ran->cancelled) {
+    return fail("Cancelled filling the forms with " + *tool + ".");
+  }
   if (!ran->status_code) {
     return fail(failed + "it was ended by a signal.");
   }
