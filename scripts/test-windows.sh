@@ -61,11 +61,7 @@ QUILLIX_EXPECTED_DPI=144 "$repo_dir/cmake/wine-test-run.sh" \
   --gtest_brief=1 || status=$?
 wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
 
-printf '\nSkipped on Windows, with the reason:\n'
-# GoogleTest prints the reason on the line after "<file>:<line>: Skipped".
-awk '/^[0-9]+\/[0-9]+ Test: / { test = $3 }
-     reason_next { print "  " test ": " $0; reason_next = 0 }
-     /: Skipped$/ { reason_next = 1 }' "$build_dir/Testing/Temporary/LastTest.log"
+bash "$repo_dir/scripts/lib/skipped-tests.sh" "$build_dir" "Skipped on Windows"
 
 printf '\nThe Windows program and its installer:\n'
 bash "$repo_dir/scripts/package-windows.sh" "$build_dir" >/dev/null
