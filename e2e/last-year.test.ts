@@ -33,7 +33,9 @@ const example2024 = join(
 const template2025 = join(otsFolder, "tax_form_files/US_1040/US_1040_template.txt");
 // A clone on its own has neither release beside it.
 const missing = [template2025, example2024].find((path) => !existsSync(path));
-const skipped = missing === undefined ? "" : ` (skipped: there is no ${missing})`;
+if (missing !== undefined) {
+  console.warn(`There is no ${missing}: the start from last year's return is skipped`);
+}
 const ready = chooserScript !== "" && missing === undefined;
 
 // What the 2024 example says of the filers, as the new return must carry it.
@@ -79,7 +81,7 @@ function squeezed(line: string): string {
   return line.replace(/[ \t]+/g, " ").trim();
 }
 
-describe.runIf(ready)(`starting from last year's return in the real window${skipped}`, () => {
+describe.runIf(ready)("starting from last year's return in the real window", () => {
   beforeAll(async () => {
     driver = await startFreshApp(env);
     await waitForBanner(driver, "Loaded US 1040 template.");
