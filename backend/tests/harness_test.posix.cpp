@@ -152,10 +152,18 @@ TEST(harness, an_own_file_in_a_folder_this_user_cannot_write_is_saved) {
   give_to_unprivileged_user(file);
   give_to_unprivileged_user(folder);
   ::chmod(folder.c_str(), 0555);
+  // The other user starts a copy of the harness: the build folder may lie where only its owner
+  // may enter, as in a clone in root's home.
+  const std::string harness = scratch / "quillix-dispatch";
+  fs::copy_file(QUILLIX_HARNESS, harness);
+  ::chmod(harness.c_str(), 0755);
+  if (!as_unprivileged_user([&] { return ::access(harness.c_str(), X_OK) == 0; })) {
+    GTEST_SKIP() << "the unprivileged user cannot start the harness's copy " << harness;
+  }
   const std::string request =
       request_of("write_text_file", {{"path", file}, {"content", "after\n"}}).dump();
   EXPECT_TRUE(as_unprivileged_user([&] {
-    return testing::run_program(QUILLIX_HARNESS, request).out ==
+    return testing::run_program(harness, request).out ==
            "ok " + nlohmann::json({{"path", file}}).dump() + "\n";
   }));
   EXPECT_EQ(read_file(file), "after\n");
