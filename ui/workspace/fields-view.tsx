@@ -10,8 +10,10 @@ import {
 
 import {
   ReadingFollower,
+  federalNameReading,
   filterReturnFields,
   groupFieldsBySection,
+  writeFileName,
   type FormSchema,
 } from "../template";
 import type { LastYearValues } from "../last-year";
@@ -101,6 +103,12 @@ export function FieldsView({
     box?.focus({ preventScroll: true });
   }, [focusRequest, shownKeys, searchText, onSearch]);
   const groups: ReturnSection[] = useMemo(() => groupFieldsBySection(shown), [shown]);
+  // Written as the form's solver reads a file name, once for every card.
+  const federalName = useMemo(
+    () =>
+      federalResults === null ? null : writeFileName(federalResults, federalNameReading(formId)),
+    [federalResults, formId],
+  );
   return (
     <div className="fields-view">
       <div className="fields-toolbar">
@@ -136,7 +144,7 @@ export function FieldsView({
             group={group}
             headingId={`${searchId}-section-${index}`}
             onEdit={onEdit}
-            federalResults={federalResults}
+            federalResults={federalName}
             lastYear={lastYear}
           />
         ))}

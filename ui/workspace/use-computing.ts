@@ -55,6 +55,7 @@ async function federalCheck(request: ComputeRequest): Promise<string> {
     return await federalResultsWarning(
       request.text,
       request.schema,
+      request.form.id,
       folder,
       request.home,
       fileStatus,
