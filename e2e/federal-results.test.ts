@@ -1,6 +1,7 @@
 // The federal results offered in the banner to a state return whose solver could not read them,
-// in the real window: Oregon 40 with its federal results name blank, then wrong, and the US 1040
-// results kept beside a return saved in a folder whose name holds a blank.
+// in the real window: Oregon 40 with its federal results name blank, then wrong, and New York's
+// example, all offered the US 1040 results kept beside a return saved in a folder whose name
+// holds a blank.
 import { existsSync, mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key, type WebDriver, type WebElement } from "selenium-webdriver";
@@ -8,6 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
 import {
+  answerQuestion,
   chooseForm,
   enterFolder,
   loadFile,
@@ -90,7 +92,7 @@ async function computeWithKeptResults(): Promise<void> {
   );
 }
 
-describe.runIf(otsFolder !== "")("the federal results offered to Oregon 40", () => {
+describe.runIf(otsFolder !== "")("the federal results offered to state returns", () => {
   beforeAll(async () => {
     await enterFolder(driver, otsFolder);
     await waitForBanner(driver, /^(Loaded .* template\.|Forms and solvers now come from .*)$/);
@@ -125,5 +127,27 @@ describe.runIf(otsFolder !== "")("the federal results offered to Oregon 40", () 
     );
     await useFederalResults();
     await computeWithKeptResults();
+  });
+
+  it("quotes their name, which holds a blank, for New York's solver, which reads one word", async () => {
+    await chooseForm(driver, "New York IT-201");
+    // The Oregon return was changed above and never saved.
+    await answerQuestion(driver, "Discard");
+    await waitForBanner(driver, "Loaded New York IT-201 template.");
+    await loadFile(driver, join(forms, "NY_IT201/NY_IT201_2025_example.txt"), "pasted");
+    // The example names results in the release's folder, which no run has put there.
+    await compute(/^Solver exited with status 1: Error: Could not open Federal return /);
+    const banner = await driver.findElement(By.css(".status-banner"));
+    await banner
+      .findElement(By.xpath(`.//button[normalize-space()="Use the federal results"]`))
+      .click();
+    await waitForBanner(
+      driver,
+      `FileName now names the federal results ${kept}. Press Compute tax again.`,
+    );
+    const fileLine = (await rawText(driver)).split("\n").find((line) => /^FileName\s/.test(line));
+    expect(fileLine).toContain(`"${kept}"`);
+    await compute("Solver completed.");
+    expect(await resultsText()).toContain("L19 = 57985.00");
   });
 });
