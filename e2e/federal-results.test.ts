@@ -65,8 +65,8 @@ async function fieldBox(label: string): Promise<WebElement> {
   return driver.findElement(By.id(id ?? ""));
 }
 
-/** Takes the banner's offer of the federal results and waits for its notice. */
-async function useFederalResults(): Promise<void> {
+/** Takes the banner's offer of the kept results for the field with this label; waits for its notice. */
+async function useFederalResults(label: string): Promise<void> {
   const banner = await driver.findElement(By.css(".status-banner"));
   expect(await banner.findElement(By.css(".status-banner__detail")).getText()).toBe(kept);
   await banner
@@ -74,7 +74,7 @@ async function useFederalResults(): Promise<void> {
     .click();
   await waitForBanner(
     driver,
-    `FileName1040 now names the federal results ${kept}. Press Compute tax again.`,
+    `${label} now names the federal results ${kept}. Press Compute tax again.`,
   );
 }
 
@@ -116,7 +116,7 @@ describe.runIf(otsFolder !== "")("the federal results offered to state returns",
     await compute(
       /^Solver exited with status 1: ERROR: --- No Imported 1040 Form Data : no filename provided ---/,
     );
-    await useFederalResults();
+    await useFederalResults("FileName1040");
     await computeWithKeptResults();
   });
 
@@ -125,7 +125,7 @@ describe.runIf(otsFolder !== "")("the federal results offered to state returns",
     await compute(
       /^Solver exited with status 1: ERROR: 'Form 1040' import: IMPORT_ERR_FILE_NOT_FOUND at line: 1/,
     );
-    await useFederalResults();
+    await useFederalResults("FileName1040");
     await computeWithKeptResults();
   });
 
@@ -137,14 +137,7 @@ describe.runIf(otsFolder !== "")("the federal results offered to state returns",
     await loadFile(driver, join(forms, "NY_IT201/NY_IT201_2025_example.txt"), "pasted");
     // The example names results in the release's folder, which no run has put there.
     await compute(/^Solver exited with status 1: Error: Could not open Federal return /);
-    const banner = await driver.findElement(By.css(".status-banner"));
-    await banner
-      .findElement(By.xpath(`.//button[normalize-space()="Use the federal results"]`))
-      .click();
-    await waitForBanner(
-      driver,
-      `FileName now names the federal results ${kept}. Press Compute tax again.`,
-    );
+    await useFederalResults("FileName");
     const fileLine = (await rawText(driver)).split("\n").find((line) => /^FileName\s/.test(line));
     expect(fileLine).toContain(`"${kept}"`);
     await compute("Solver completed.");
