@@ -124,6 +124,11 @@ describe("federalOffer", () => {
       CALIFORNIA.replace("tax_form_files/US_1040/fed_out.txt", '"/a b.txt"'),
       "/a b.txt",
     ],
+    [
+      "the field names them in quotes they need not have",
+      CALIFORNIA.replace("tax_form_files/US_1040/fed_out.txt", '"/f.txt"'),
+      "/f.txt",
+    ],
     ["no field names federal results", "Title: x\nL1 5 ;\n", "/f.txt"],
   ])("offers nothing when %s", (_, text, known) => {
     expect(federalOffer(text, null, "ca-540", failed(MISSED), known)).toBeNull();

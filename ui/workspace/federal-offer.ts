@@ -2,6 +2,7 @@ import type { SolverRunResult } from "../bridge";
 import {
   federalNameReading,
   namesFederalResults,
+  readFileName,
   readReturn,
   rewriteFieldLine,
   writeFileName,
@@ -50,9 +51,10 @@ export function federalOffer(
   if (federalResults === null || !missedFederalResults(result)) return null;
   const field = readReturn(text, schema).find(namesFederalResults);
   if (field === undefined) return null;
-  const results = writeFileName(federalResults, federalNameReading(formId));
-  if ("value" in results && field.value === results.value) return null;
-  return { field, results };
+  const reading = federalNameReading(formId);
+  // The solver opens these results already, however their name is written.
+  if (readFileName(field.value, reading) === federalResults) return null;
+  return { field, results: writeFileName(federalResults, reading) };
 }
 
 /** The return's text with the offered field naming the federal results; unchanged when their
