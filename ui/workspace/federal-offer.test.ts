@@ -40,9 +40,7 @@ describe("missedFederalResults", () => {
     ],
   ])("reads %s as federal results not read", (_, stdout) => {
     expect(missedFederalResults(failed(stdout))).toBe(true);
-    expect(missedFederalResults(solverRun({ stderr: `x\n${stdout.toUpperCase()}\n` }))).toBe(
-      stdout.startsWith("Error"),
-    );
+    expect(missedFederalResults(solverRun({ stderr: `x\n${stdout}\n` }))).toBe(true);
     expect(missedFederalResults(solverRun({ output_text: stdout }))).toBe(true);
   });
 
