@@ -150,11 +150,19 @@ describe("results kept beside the return", () => {
       "The results could not be kept beside the return: Results were not kept: /ro/fed_out.txt is a symbolic link.",
     );
     expect(screen.queryByText(/^Also kept beside the return/)).toBeNull();
-    // The solver's own results file is offered to state returns instead; it is stored by an
-    // effect after the render that shows the warning.
-    await waitFor(() =>
-      expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBe(JSON.stringify(run().output_path)),
-    );
+    // The work folder's copy goes with the next run: it is never offered to state returns.
+    await act(async () => undefined);
+    expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBeUndefined();
+  });
+
+  it("offers state returns nothing from a return with no file, whose results nothing keeps", async () => {
+    const { bridge, store, user } = await renderWorkspace({ template: FEDERAL });
+    bridge.answer("run_solver", run());
+    await user.click(button("Compute tax"));
+    await waitFor(() => expect(banner()).toMatch(/^Solver completed/));
+    await act(async () => undefined);
+    expect(sent(bridge, "keep_results")).toEqual([]);
+    expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBeUndefined();
   });
 
   it.each([

@@ -10,8 +10,10 @@ import {
 
 import {
   ReadingFollower,
+  federalNameReading,
   filterReturnFields,
   groupFieldsBySection,
+  writeFileName,
   type FormSchema,
 } from "../template";
 import type { LastYearValues } from "../last-year";
@@ -106,6 +108,12 @@ export function FieldsView({
     box?.focus({ preventScroll: true });
   }, [focusRequest, shownKeys, searchText, onSearch, virtual]);
   const groups: ReturnSection[] = useMemo(() => groupFieldsBySection(shown), [shown]);
+  // Written as the form's solver reads a file name, once for every card.
+  const federalName = useMemo(
+    () =>
+      federalResults === null ? null : writeFileName(federalResults, federalNameReading(formId)),
+    [federalResults, formId],
+  );
   return (
     <div className="fields-view">
       <div className="fields-toolbar">
@@ -139,7 +147,7 @@ export function FieldsView({
           groups={groups}
           headingIdBase={searchId}
           onEdit={onEdit}
-          federalResults={federalResults}
+          federalResults={federalName}
           lastYear={lastYear}
           focusKey={focusRequest}
         />
@@ -151,7 +159,7 @@ export function FieldsView({
               group={group}
               headingId={`${searchId}-section-${index}`}
               onEdit={onEdit}
-              federalResults={federalResults}
+              federalResults={federalName}
               lastYear={lastYear}
             />
           ))}

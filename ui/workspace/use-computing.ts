@@ -55,6 +55,7 @@ async function federalCheck(request: ComputeRequest): Promise<string> {
     return await federalResultsWarning(
       request.text,
       request.schema,
+      request.form.id,
       folder,
       request.home,
       fileStatus,
@@ -134,20 +135,19 @@ export function useComputing(
         });
         if (banner.kind === "error") return;
         // Only a clean run of a real solver replaces the results kept beside a return, which
-        // other returns may read.
+        // other returns may read. Only those are offered to state returns: the work folder's
+        // copy goes with the next run.
         if (banner.kind === "notice" && !isStandInRun(result) && result.output_text !== null) {
-          let kept = result.output_path;
           if (documentFile !== null) {
             const keeping = await keepResults(result, documentFile);
             if ("kept" in keeping) {
               setKeptResults(keeping.kept);
-              kept = keeping.kept;
+              if (target.id === "us-1040") setFederalResults(keeping.kept);
             } else {
               warnings.push(keeping.failure);
               showBanner();
             }
           }
-          if (target.id === "us-1040" && kept !== null) setFederalResults(kept);
         }
       } catch (failure) {
         // A run the user cancelled says so as a notice: nothing went wrong.

@@ -9,7 +9,7 @@ import {
   type RefObject,
 } from "react";
 
-import { namesFederalResults } from "../template";
+import { namesFederalResults, type SolverFileName } from "../template";
 import type { LastYearValues } from "../last-year";
 import { FieldCard } from "./field-card";
 import type { ReturnSection } from "./field-section";
@@ -21,7 +21,8 @@ interface VirtualFieldListProps {
   /** Each section's heading id is this, "-section-" and the section's index. */
   headingIdBase: string;
   onEdit(edit: TextEdit): void;
-  federalResults: string | null;
+  /** The federal results last computed, written as the form's solver reads a file name. */
+  federalResults: SolverFileName | null;
   lastYear: LastYearValues | null;
   /** A field to bring into view and focus; a new object asks again. */
   focusKey: { key: string } | null;
