@@ -1,5 +1,5 @@
 import { commentStates } from "./comment-state";
-import { subHeadingAbove } from "./field-description";
+import { commentRunningOn, subHeadingAbove } from "./field-description";
 import type { FormSchema } from "./form-schema";
 import { scanLine, type Span } from "./line-scan";
 import { parseSplitTemplate } from "./parse-template";
@@ -225,26 +225,33 @@ function describe(
     // A key line right below another field has no comment block of its own above it.
     const own = joined ? "" : subHeadingAbove(lines, states, field.lineIndex);
     subHeading = own !== "" || !joined ? own : subHeading;
-    field.description = descriptionOf(field, subHeading, descriptions);
+    const running = commentRunningOn(lines, states, field.lineIndex);
+    const comment = running === "" ? field.comment : joinWords(field.comment, running);
+    field.description = descriptionOf(field, subHeading, descriptions, comment);
     if ((counts.get(field.key) ?? 0) > 1 && before !== undefined) field.follows = before.label;
   });
   return fields;
 }
 
+function joinWords(first: string, second: string): string {
+  return first === "" ? second : `${first} ${second}`;
+}
+
 /**
- * What a field is for: what the form's blank template says, else the field's comment or the
- * sub-heading above it. A comment after a value on a list's key line, before its ";", is that
- * value's note (a payer's name), so such a list takes the sub-heading first.
+ * What a field is for: what the form's blank template says, else the field's comment (with the
+ * lines it runs on to) or the sub-heading above it. A comment after a value on a list's key line,
+ * before its ";", is that value's note (a payer's name), so such a list takes the sub-heading first.
  */
 export function descriptionOf(
   field: ReturnField,
   subHeading: string,
   descriptions: ReadonlyMap<string, string> | null,
+  comment = field.comment,
 ): string {
   const fromTemplate = descriptions?.get(field.key) ?? "";
   if (fromTemplate !== "") return fromTemplate;
-  if (commentIsKeyLineNote(field)) return subHeading !== "" ? subHeading : field.comment;
-  return field.comment !== "" ? field.comment : subHeading;
+  if (commentIsKeyLineNote(field)) return subHeading !== "" ? subHeading : comment;
+  return comment !== "" ? comment : subHeading;
 }
 
 /** Whether the comment on a list's key line, before its ";", is the note of a value there. */
