@@ -1,4 +1,10 @@
-import { fieldNote, readReturnInFull, valueRows, type ReturnField } from "../template";
+import {
+  fieldChoices,
+  fieldNote,
+  readReturnInFull,
+  valueRows,
+  type ReturnField,
+} from "../template";
 
 /** One value of last year's return, with the note written beside it. */
 export interface LastYearValue {
@@ -52,10 +58,13 @@ export function sameComment(a: string, b: string): boolean {
 /**
  * The line shown beside a field: "Last year: " and last year's values, each with its note. A note
  * that only repeats what the field shows already (its description, its line's comment) is left
- * out, as is an empty one.
+ * out, as is an empty one; a yes/no field shows last year's answer alone, since the note beside
+ * it there is the template's list of answers.
  */
 export function lastYearText(entry: LastYearEntry, field: ReturnField | null = null): string {
   if (entry.values.length === 0) return "Last year: blank";
+  if (field !== null && fieldChoices(field) !== null)
+    return `Last year: ${entry.values.map(({ value }) => value).join("; ")}`;
   const known =
     field === null ? [] : [field.description, field.list === null ? fieldNote(field) : ""];
   const shown = entry.values.map(({ value, note }) =>

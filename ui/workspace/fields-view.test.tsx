@@ -97,22 +97,34 @@ describe("Fields view", () => {
     }
   });
 
-  it("offers yes/no choices, selecting Blank for a value that matches no option", async () => {
-    const template = "Blind:   N   { Blind? yes or no }\nDeaf:  yes  { yes or no }\n";
-    const { user } = await openFields(template);
-    const blind = screen.getByRole("combobox", { name: "Blind" });
-    expect(
-      within(blind)
-        .getAllByRole("option")
-        .map((o) => o.textContent),
-    ).toEqual(["Blank", "Yes", "No", "Y", "N"]);
-    expect(blind).toHaveValue("N");
-    expect(screen.getByRole("combobox", { name: "Deaf" })).toHaveValue("");
-    expect(screen.getByRole("combobox", { name: "Deaf" })).toHaveDisplayValue("Blank");
+  it.each([
+    ["N", "N"],
+    ["n", "N"],
+    ["yes", "Yes"],
+    ["True", "Blank"],
+  ])(
+    "shows the yes/no value %j as the choice %j, writing nothing until one is picked",
+    async (value, shown) => {
+      const template = `Blind:   ${value}   { Blind? yes or no }\nL1 5 ;\n`;
+      const { user } = await openFields(template);
+      const blind = screen.getByRole("combobox", { name: "Blind" });
+      expect(
+        within(blind)
+          .getAllByRole("option")
+          .map((o) => o.textContent),
+      ).toEqual(["Blank", "Yes", "No", "Y", "N"]);
+      expect(blind).toHaveDisplayValue(shown);
+      await user.type(screen.getByRole("textbox", { name: "Line 1" }), "0");
+      expect((await rawText(user)).split("\n")[0]).toBe(`Blind:   ${value}   { Blind? yes or no }`);
 
-    await user.selectOptions(blind, "Blank");
-    expect((await rawText(user)).split("\n")[0]).toBe("Blind:       { Blind? yes or no }");
-  });
+      await user.click(screen.getByRole("tab", { name: "Fields" }));
+      await user.selectOptions(screen.getByRole("combobox", { name: "Blind" }), "No");
+      expect((await rawText(user)).split("\n")[0]).toMatch(/^Blind: +No +\{ Blind\? yes or no \}$/);
+      await user.click(screen.getByRole("tab", { name: "Fields" }));
+      await user.selectOptions(screen.getByRole("combobox", { name: "Blind" }), "Blank");
+      expect((await rawText(user)).split("\n")[0]).toMatch(/^Blind: +\{ Blind\? yes or no \}$/);
+    },
+  );
 
   it("counts the shown fields and keeps the search across tabs and loads", async () => {
     const { user } = await openFields();
