@@ -51,14 +51,22 @@ export function lastYearValues(text: string): LastYearValues {
  * names the year it was written for ("born before January 2, 1960"), and that is all that moves.
  */
 export function sameComment(a: string, b: string): boolean {
-  const gist = (text: string) => text.replace(/\d+/g, "#").split(/\s+/).filter(Boolean).join(" ");
   return gist(a) === gist(b);
+}
+
+function gist(text: string): string {
+  return text.replace(/\d+/g, "#").split(/\s+/).filter(Boolean).join(" ");
+}
+
+/** Whether a note says what a comment says, or what it ends with (the answers it lists). */
+function saidIn(note: string, comment: string): boolean {
+  return sameComment(note, comment) || gist(comment).endsWith(` ${gist(note)}`);
 }
 
 /**
  * The line shown beside a field: "Last year: " and last year's values, each with its note. A note
- * that only repeats what the field shows already (its description, its line's comment) is left
- * out, as is an empty one; a yes/no field shows last year's answer alone, since the note beside
+ * that only repeats what the field shows already (its description or its end, its line's
+ * comment) is left out, as is an empty one; a yes/no field shows last year's answer alone, since the note beside
  * it there is the template's list of answers.
  */
 export function lastYearText(entry: LastYearEntry, field: ReturnField | null = null): string {
@@ -68,9 +76,7 @@ export function lastYearText(entry: LastYearEntry, field: ReturnField | null = n
   const known =
     field === null ? [] : [field.description, field.list === null ? fieldNote(field) : ""];
   const shown = entry.values.map(({ value, note }) =>
-    note === "" || known.some((comment) => sameComment(note, comment))
-      ? value
-      : `${value} (${note})`,
+    note === "" || known.some((comment) => saidIn(note, comment)) ? value : `${value} (${note})`,
   );
   return `Last year: ${shown.join("; ")}`;
 }

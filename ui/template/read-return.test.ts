@@ -299,6 +299,35 @@ describe.runIf(releaseAvailable)("readReturn on the release's returns", () => {
 
   it.each([
     [
+      "US_1040_Sched_C/US_1040Sched_C_2025_template.txt",
+      "GPartic:",
+      /^Did you materially participate \? \(answer: Yes, No\)$/,
+    ],
+    [
+      "US_1040_Sched_C/US_1040Sched_C_2025_template.txt",
+      "Jfile1099s:",
+      /^If yes, will you file 1099's \? \(answer: Yes, No, n\/a\)$/,
+    ],
+    [
+      "Form_2210/Form_2210_template.txt",
+      "BoxB",
+      /^You request a waiver .* file Form 2210\. \(answer: Yes, No\)$/,
+    ],
+    [
+      "Form_CA_5805/Form_5805_template.txt",
+      "Quest3",
+      /^Was your California withholding .* dates withheld\? \(answer: Yes, No, N\/A\)$/,
+    ],
+  ])(
+    "describes %s's %s by the question above it and the answers its comment lists",
+    (template, key, description) => {
+      const text = releaseFile(template);
+      expect(field(readReturn(text, formSchema(text)), key).description).toMatch(description);
+    },
+  );
+
+  it.each([
+    [
       "Form_8829/Form_8829_template.txt",
       "L1",
       /^Area used .* storage of inventory or product samples$/,

@@ -233,13 +233,16 @@ function describe(
   return fields;
 }
 
+/** A comment that lists a key's answers and says nothing else. */
+const ANSWER_LIST = /^\(\s*answer:[^()]*\)$/i;
+
 function joinWords(first: string, second: string): string {
   return first === "" ? second : `${first} ${second}`;
 }
 
 /**
  * What a field is for: what the form's blank template says, else the field's comment (with the
- * lines it runs on to) or the sub-heading above it. A comment after a value on a list's key line,
+ * lines it runs on to) or the sub-heading above it, or both when the comment only lists answers. A comment after a value on a list's key line,
  * before its ";", is that value's note (a payer's name), so such a list takes the sub-heading first.
  */
 export function descriptionOf(
@@ -251,6 +254,9 @@ export function descriptionOf(
   const fromTemplate = descriptions?.get(field.key) ?? "";
   if (fromTemplate !== "") return fromTemplate;
   if (commentIsKeyLineNote(field)) return subHeading !== "" ? subHeading : comment;
+  // `{ Did you materially participate ? }` above `GPartic: { (answer: Yes, No) }`: the question
+  // stands above, the comment only lists its answers.
+  if (subHeading !== "" && ANSWER_LIST.test(comment)) return `${subHeading} ${comment}`;
   return comment !== "" ? comment : subHeading;
 }
 

@@ -48,6 +48,15 @@ describe("notes beside values", () => {
     ).toBeInTheDocument();
   });
 
+  it("shows a question's answers once, at the end of its description, and no note", () => {
+    const text = "{ Accounting method: }\nFmethod:  Cash  { (answer: Cash, Accrual, Other) }\n";
+    renderFields(text, { template: text });
+    expect(screen.getByRole("textbox", { name: "Fmethod note" })).toHaveValue("");
+    expect(
+      within(card("Fmethod:")).getByText("Accounting method: (answer: Cash, Accrual, Other)"),
+    ).toBeInTheDocument();
+  });
+
   it("puts a note typed over a comment that repeats the description into the line", async () => {
     const view = renderFields("Title: T\nL1h_type:  Fringe   { Type of other earned income }", {
       template: TEMPLATE,
