@@ -134,7 +134,10 @@ describe("fields in the real window", () => {
       "Household employee wages not reported on Form(s) W-2.",
     );
     const hint = await (await card("L1a")).findElement(By.css(".tax-field__hint")).getText();
-    expect(hint).toBe("Wages from W-2 forms Box-1.");
+    // What the form's blank template says, over two lines of its comment.
+    expect(hint).toBe(
+      "Wages, salaries and tips from box 1 of each W-2 (one W-2 per line, the employer's name in braces)",
+    );
   });
 
   it("writes a note typed after a single value into its line, and keeps its description", async () => {
