@@ -131,6 +131,35 @@ describe.runIf(dir !== "")("screenshots", () => {
     [1280, 860, ""],
     [960, 680, "-960x680"],
   ])(
+    "saves the Fields view of the release's Schedule C, Form 8829 and Oregon 40 at %i by %i",
+    async (width, height, suffix) => {
+      await resizeContent(driver, width, height);
+      await typeInto(await sidebarBox(driver, "OpenTaxSolver folder"), otsFolder);
+      for (const [title, name, key] of [
+        ["Schedule C", "fields-schedule-c", "L1"],
+        ["Form 8829", "fields-form-8829", "L1"],
+        ["Oregon 40", "fields-oregon-40", "L32"],
+      ] as const) {
+        await chooseForm(driver, title);
+        if ((await driver.findElements(By.css('[role="alertdialog"]'))).length > 0) {
+          await answerQuestion(driver, "Discard");
+        }
+        await waitForBanner(driver, `Loaded ${title} template.`);
+        await openTab(driver, "Fields");
+        // From the section of a line named by its number, with its description under it.
+        await driver.executeScript(
+          "arguments[0].closest('.field-section').scrollIntoView({ block: 'start' })",
+          await driver.findElement(By.css(`.tax-field[data-field-key="${key}"]`)),
+        );
+        await save(`${name}${suffix}`, width, height);
+      }
+    },
+  );
+
+  it.runIf(otsFolder !== "").each([
+    [1280, 860, ""],
+    [960, 680, "-960x680"],
+  ])(
     "saves the chart of the US 1040 example computed before and after a raise at %i by %i",
     async (width, height, suffix) => {
       await resizeContent(driver, width, height);

@@ -38,7 +38,7 @@ export {
 } from "./capital-gains";
 export { fieldWordChoices } from "./word-choices";
 export { filterReturnFields } from "./filter-return-fields";
-export { fieldName, lineName } from "./line-name";
+export { lineName } from "./line-name";
 export { namesFederalResults } from "./federal-results";
 export { fieldNote, writeFieldNote } from "./field-note";
 export { descriptionOf } from "./read-return";

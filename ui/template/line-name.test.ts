@@ -2,8 +2,7 @@ import { describe, expect, it } from "vitest";
 
 import { releaseAvailable, releaseFile, releaseFormFiles } from "../test/release";
 import { formSchema } from "./form-schema";
-import { fieldName, lineName } from "./line-name";
-import { parseTemplate } from "./parse-template";
+import { lineName } from "./line-name";
 import { readReturn } from "./read-return";
 
 describe("lineName", () => {
@@ -78,26 +77,21 @@ describe("lineName", () => {
   ])("leaves %s without a line name", (key) => {
     expect(lineName(key)).toBeNull();
   });
-
-  it("names a field by its line, else by its label", () => {
-    const [line, other] = parseTemplate("L1a 5 ;\nRound_PDF_to_Whole_Dollars: n\n");
-    expect(line && fieldName(line)).toBe("Line 1a");
-    expect(other && fieldName(other)).toBe("Round PDF to Whole Dollars");
-  });
 });
 
 describe.runIf(releaseAvailable)("lineName on the release's templates", () => {
   const forms = releaseFormFiles();
 
-  it("gives no two keys of one form the same name", () => {
+  it("gives no two keys of one form the same name as the cards show it", () => {
     expect(forms.length).toBeGreaterThan(20);
     for (const { template } of forms) {
       const text = releaseFile(template);
-      const keys = new Set(readReturn(text, formSchema(text)).map((field) => field.key));
       const byName = new Map<string, string>();
-      for (const key of keys) {
-        const name = lineName(key) ?? key;
-        expect(byName.get(name), `${template}: ${key} and ${byName.get(name)}`).toBeUndefined();
+      for (const { key, label } of readReturn(text, formSchema(text))) {
+        // A key that occurs twice (Rollover after L4b and after L5b) is one name.
+        const name = lineName(key) ?? label;
+        const other = byName.get(name);
+        expect(other === undefined || other === key, `${template}: ${key} and ${other}`).toBe(true);
         byName.set(name, key);
       }
     }

@@ -1,5 +1,3 @@
-import type { TemplateField } from "./template-field";
-
 /** A shape of key the templates share, and how the form names the line it stands for. */
 interface LineRule {
   pattern: RegExp;
@@ -108,9 +106,4 @@ export function lineName(key: string): string | null {
     if (line !== null) return `${line}, ${part}`;
   }
   return null;
-}
-
-/** How a field is named where it is shown: its line's name, else its label. */
-export function fieldName(field: TemplateField): string {
-  return lineName(field.key) ?? field.label;
 }

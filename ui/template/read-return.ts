@@ -242,8 +242,9 @@ function joinWords(first: string, second: string): string {
 
 /**
  * What a field is for: what the form's blank template says, else the field's comment (with the
- * lines it runs on to) or the sub-heading above it, or both when the comment only lists answers. A comment after a value on a list's key line,
- * before its ";", is that value's note (a payer's name), so such a list takes the sub-heading first.
+ * lines it runs on to) or the sub-heading above it, or both when the comment only lists answers.
+ * A comment after a value on a list's key line, before its ";", is that value's note (a payer's
+ * name), so such a list takes the sub-heading first.
  */
 export function descriptionOf(
   field: ReturnField,
