@@ -136,7 +136,8 @@ describe.runIf(dir !== "")("screenshots", () => {
       await resizeContent(driver, width, height);
       await typeInto(await sidebarBox(driver, "OpenTaxSolver folder"), otsFolder);
       for (const [title, name, key] of [
-        ["Schedule C", "fields-schedule-c", "L1"],
+        // From the questions whose keys name no line, down to the first lines.
+        ["Schedule C", "fields-schedule-c", "GPartic:"],
         ["Form 8829", "fields-form-8829", "L1"],
         ["Oregon 40", "fields-oregon-40", "L32"],
       ] as const) {
@@ -146,9 +147,16 @@ describe.runIf(dir !== "")("screenshots", () => {
         }
         await waitForBanner(driver, `Loaded ${title} template.`);
         await openTab(driver, "Fields");
-        // From the section of a line named by its number, with its description under it.
+        // The fields, not the first start's steps, are what these pictures are of.
+        for (const hide of await driver.findElements(
+          By.css('[aria-label="Hide the first steps"]'),
+        )) {
+          await hide.click();
+        }
+        // From the card, or from its section's heading when it is the section's first.
         await driver.executeScript(
-          "arguments[0].closest('.field-section').scrollIntoView({ block: 'start' })",
+          `const card = arguments[0], section = card.closest(".field-section");
+           (section.querySelector(".tax-field") === card ? section : card).scrollIntoView({ block: "start" });`,
           await driver.findElement(By.css(`.tax-field[data-field-key="${key}"]`)),
         );
         await save(`${name}${suffix}`, width, height);
