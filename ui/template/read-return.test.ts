@@ -199,10 +199,10 @@ describe("readReturn", () => {
     expect(readReturn(text, null)[0]?.description).toBe("Taxable interest");
   });
 
-  it("names the field before a key that occurs twice", () => {
+  it("names the field before a key that occurs twice by its line", () => {
     const schema = formSchema("L4b ;\nRollover\nL5b ;\nRollover\n");
     const fields = readReturn("L4b 1 ;\nRollover Y\nL5b 2 ;\nRollover N\n", schema);
-    expect(fields.map((found) => found.follows)).toEqual(["", "L4b", "", "L5b"]);
+    expect(fields.map((found) => found.follows)).toEqual(["", "Line 4b", "", "Line 5b"]);
   });
 });
 

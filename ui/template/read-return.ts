@@ -1,6 +1,7 @@
 import { commentStates } from "./comment-state";
 import { commentRunningOn, subHeadingAbove } from "./field-description";
 import type { FormSchema } from "./form-schema";
+import { lineName } from "./line-name";
 import { scanLine, type Span } from "./line-scan";
 import { parseSplitTemplate } from "./parse-template";
 import type { ListLine, ReturnField, ValueList } from "./return-field";
@@ -228,7 +229,8 @@ function describe(
     const running = commentRunningOn(lines, states, field.lineIndex);
     const comment = running === "" ? field.comment : joinWords(field.comment, running);
     field.description = descriptionOf(field, subHeading, descriptions, comment);
-    if ((counts.get(field.key) ?? 0) > 1 && before !== undefined) field.follows = before.label;
+    if ((counts.get(field.key) ?? 0) > 1 && before !== undefined)
+      field.follows = lineName(before.key) ?? before.label;
   });
   return fields;
 }

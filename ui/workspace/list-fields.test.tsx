@@ -200,8 +200,8 @@ describe("lists of values in the Fields view", () => {
       card.textContent?.startsWith("Rollover"),
     );
     expect(cards.map((card) => card.querySelector(".tax-field__follows")?.textContent)).toEqual([
-      "after L4b",
-      "after L5b",
+      "after Line 4b",
+      "after Line 5b",
     ]);
     // The search finds a field through a description taken from its sub-heading.
     const search = screen.getByRole("searchbox", { name: "Search fields" });
