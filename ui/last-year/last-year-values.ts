@@ -66,8 +66,8 @@ function saidIn(note: string, comment: string): boolean {
 /**
  * The line shown beside a field: "Last year: " and last year's values, each with its note. A note
  * that only repeats what the field shows already (its description or its end, its line's
- * comment) is left out, as is an empty one; a yes/no field shows last year's answer alone, since the note beside
- * it there is the template's list of answers.
+ * comment) is left out, as is an empty one. A yes/no field shows last year's answer alone: the
+ * note beside it there is the template's list of answers.
  */
 export function lastYearText(entry: LastYearEntry, field: ReturnField | null = null): string {
   if (entry.values.length === 0) return "Last year: blank";

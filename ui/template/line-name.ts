@@ -4,12 +4,21 @@ interface LineRule {
   name(parts: readonly string[]): string;
 }
 
-// A line number with at most one letter: 1, 2a, 24z. A second letter never stands for a line
-// (B7aa is the question that follows 7a), so such keys keep their own names.
+// A line number with at most one letter: 1, 2a, 24z. A second letter is a column where the form
+// has columns (Schedule D's D1ad) and otherwise no line at all (B7aa is the question that follows
+// 7a), so such keys keep their own names.
 const LINE = "(\\d+[a-z]?)";
 
 /** What columns (d) and (e) of Schedule D hold. */
 const SCHEDULE_D_COLUMNS: Readonly<Record<string, string>> = { d: "proceeds", e: "cost" };
+
+/** What Schedule CA's columns B and C hold, as California 540's keys name them. */
+const CA_COLUMNS: Readonly<Record<string, string>> = {
+  Subtr: "subtractions",
+  Sub: "subtractions",
+  Addit: "additions",
+  Add: "additions",
+};
 
 const RULES: readonly LineRule[] = [
   // Form 1040 and most other forms: L1a, L25b, L35b: (a routing number). Schedule 1-A writes
@@ -70,12 +79,11 @@ const RULES: readonly LineRule[] = [
   {
     pattern: new RegExp(`^CA540_(Subtr|Addit)_([ABC])${LINE}$`),
     name: ([column, section, line]) =>
-      `Schedule CA, section ${section}, line ${line}, ${column === "Subtr" ? "subtractions" : "additions"}`,
+      `Schedule CA, section ${section}, line ${line}, ${CA_COLUMNS[column as string]}`,
   },
   {
     pattern: new RegExp(`^CA540_P2_(Sub|Add)_${LINE}$`),
-    name: ([column, line]) =>
-      `Schedule CA, part II, line ${line}, ${column === "Sub" ? "subtractions" : "additions"}`,
+    name: ([column, line]) => `Schedule CA, part II, line ${line}, ${CA_COLUMNS[column as string]}`,
   },
   {
     pattern: new RegExp(`^CA540_P2_${LINE}$`),

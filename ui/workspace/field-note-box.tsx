@@ -31,8 +31,8 @@ function repeatsDescription(note: string, description: string): boolean {
 /**
  * The note after a single value: the comment on the field's line, written in place, or added at
  * the line's end; a note typed empty takes its braces away again. A comment that only repeats the
- * field's description or its end (as a blank template's do) is shown once, as the description, and the box
- * stays free for the filer's own note, which then takes its place in the line.
+ * field's description or its end (as a blank template's do) is shown once, as the description,
+ * and the box stays free for the filer's own note, which then takes its place in the line.
  */
 export function FieldNoteBox({ field, onEdit }: FieldNoteBoxProps) {
   const [refusal, setRefusal] = useState("");
