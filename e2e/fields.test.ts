@@ -134,7 +134,10 @@ describe("fields in the real window", () => {
       "Household employee wages not reported on Form(s) W-2.",
     );
     const hint = await (await card("L1a")).findElement(By.css(".tax-field__hint")).getText();
-    expect(hint).toBe("Wages from W-2 forms Box-1.");
+    // What the form's blank template says, over two lines of its comment.
+    expect(hint).toBe(
+      "Wages, salaries and tips from box 1 of each W-2 (one W-2 per line, the employer's name in braces)",
+    );
   });
 
   it("writes a note typed after a single value into its line, and keeps its description", async () => {
@@ -175,7 +178,7 @@ describe("fields in the real window", () => {
   it("keeps the blanks before a value's comment when it is retyped", async () => {
     await typeInto(await box("L1a value 1"), "61000");
     expect(await rawLine(5)).toBe("L1a     61000   { Acme Corp }");
-    await typeInto(await box("L1b"), "9");
+    await typeInto(await box("Line 1b"), "9");
     // Line 10 now: the new value above took a line of its own.
     expect(await rawLine(10)).toBe(
       "L1b        9    ; { Household employee wages not reported on Form(s) W-2. }",
@@ -183,24 +186,24 @@ describe("fields in the real window", () => {
   });
 
   it("says at the field that 12,3OO is not a number the solver reads", async () => {
-    await typeInto(await box("L1b"), "12,3OO");
+    await typeInto(await box("Line 1b"), "12,3OO");
     const message = await (await card("L1b")).findElement(By.css(".value-row__refusal"));
     expect(await message.getText()).toBe("not a number the solver reads");
-    expect(await (await box("L1b")).getAttribute("aria-invalid")).toBe("true");
-    await typeInto(await box("L1b"), "12,300");
+    expect(await (await box("Line 1b")).getAttribute("aria-invalid")).toBe("true");
+    await typeInto(await box("Line 1b"), "12,300");
     expect(await (await card("L1b")).findElements(By.css(".value-row__refusal"))).toHaveLength(0);
   });
 
   // Needs the workspace to pass `fieldKeys`/`onShowField` to the results view and the request on
   // to the Fields view as `focusRequest`.
   it("links a solver error that names L1b to that field", async () => {
-    await typeInto(await box("L1b"), "12,3OO");
+    await typeInto(await box("Line 1b"), "12,3OO");
     await (await sidebarButton(driver, "Compute tax")).click();
     await waitForBanner(driver, /^Solver exited with status/);
     await openTab(driver, "Results");
     await driver.findElement(By.xpath('//button[normalize-space()="Go to field L1b"]')).click();
     expect(await (await tab(driver, "Fields")).getAttribute("aria-selected")).toBe("true");
     const focused = await driver.switchTo().activeElement();
-    expect(await focused.getAttribute("id")).toBe(await (await box("L1b")).getAttribute("id"));
+    expect(await focused.getAttribute("id")).toBe(await (await box("Line 1b")).getAttribute("id"));
   });
 });

@@ -129,6 +129,8 @@ describe.runIf(ready)("starting from last year's return in the real window", () 
       "Last year: 20267.70 (Wages, salaries, tips (W-2's Box-1).); 28188.53 (Spouse's)",
     );
     expect(await lastYearBeside("Your1stName:")).toBe("Last year: Fred, D.");
+    // A yes/no field: last year's answer, not the answers last year's comment listed.
+    expect(await lastYearBeside("CkDep1_ChildTxCrd:")).toBe("Last year: Yes");
     const panel = await driver.findElement(By.css('section[aria-label="Last year\'s return"]'));
     expect(await panel.getText()).toContain("Last year's return: US_1040_example.txt");
     expect(await panel.findElement(By.css(".last-year__left")).getText()).toBe(

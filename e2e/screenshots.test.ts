@@ -131,6 +131,43 @@ describe.runIf(dir !== "")("screenshots", () => {
     [1280, 860, ""],
     [960, 680, "-960x680"],
   ])(
+    "saves the Fields view of the release's Schedule C, Form 8829 and Oregon 40 at %i by %i",
+    async (width, height, suffix) => {
+      await resizeContent(driver, width, height);
+      await typeInto(await sidebarBox(driver, "OpenTaxSolver folder"), otsFolder);
+      for (const [title, name, key] of [
+        // From the questions whose keys name no line, down to the first lines.
+        ["Schedule C", "fields-schedule-c", "GPartic:"],
+        ["Form 8829", "fields-form-8829", "L1"],
+        ["Oregon 40", "fields-oregon-40", "L32"],
+      ] as const) {
+        await chooseForm(driver, title);
+        if ((await driver.findElements(By.css('[role="alertdialog"]'))).length > 0) {
+          await answerQuestion(driver, "Discard");
+        }
+        await waitForBanner(driver, `Loaded ${title} template.`);
+        await openTab(driver, "Fields");
+        // The fields, not the first start's steps, are what these pictures are of.
+        for (const hide of await driver.findElements(
+          By.css('[aria-label="Hide the first steps"]'),
+        )) {
+          await hide.click();
+        }
+        // From the card, or from its section's heading when it is the section's first.
+        await driver.executeScript(
+          `const card = arguments[0], section = card.closest(".field-section");
+           (section.querySelector(".tax-field") === card ? section : card).scrollIntoView({ block: "start" });`,
+          await driver.findElement(By.css(`.tax-field[data-field-key="${key}"]`)),
+        );
+        await save(`${name}${suffix}`, width, height);
+      }
+    },
+  );
+
+  it.runIf(otsFolder !== "").each([
+    [1280, 860, ""],
+    [960, 680, "-960x680"],
+  ])(
     "saves the chart of the US 1040 example computed before and after a raise at %i by %i",
     async (width, height, suffix) => {
       await resizeContent(driver, width, height);

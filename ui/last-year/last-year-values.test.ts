@@ -16,6 +16,8 @@ const LAST_YEAR = [
   " Spouse1stName:\tSarah\t{ Leave blank if Single }",
   " Your1stName:\tSomeone else",
   "Born?\tN\t{ Born before January 2, 1960 ? }",
+  "CkDep1_ChildTxCrd:\tYes\t{ (answer: Yes, No) }",
+  "Fmethod:\tCash\t{ (answer: Cash, Accrual, Other) }",
 ].join("\n");
 
 describe("lastYearValues", () => {
@@ -51,6 +53,8 @@ describe("lastYearValues", () => {
       "Apt#:",
       "Spouse1stName:",
       "Born?",
+      "CkDep1_ChildTxCrd:",
+      "Fmethod:",
     ]);
   });
 });
@@ -78,6 +82,9 @@ describe("lastYearText", () => {
     " Spouse1stName:\t{ Leave blank if Single }",
     " Your1stName:\t",
     "Born?\t\t{ Born before January 2, 1961 ? }",
+    "CkDep1_ChildTxCrd:\t\t{ Child tax credit? (answer: Yes, No) }",
+    "{ Accounting method: }",
+    "Fmethod:\t\t{ (answer: Cash, Accrual, Other) }",
   ].join("\n");
   const fields = readReturn(template, formSchema(template));
   const field = (key: string) => fields.find((candidate) => candidate.key === key) ?? null;
@@ -96,6 +103,11 @@ describe("lastYearText", () => {
     ["Born?", null, "Last year: N (Born before January 2, 1960 ?)"],
     ["Spouse1stName:", null, "Last year: Sarah (Leave blank if Single)"],
     ["Status", "Status", "Last year: Married/Joint"],
+    // Beside a yes/no field, last year's answer alone, not the answers its comment listed.
+    ["CkDep1_ChildTxCrd:", "CkDep1_ChildTxCrd:", "Last year: Yes"],
+    ["CkDep1_ChildTxCrd:", null, "Last year: Yes ((answer: Yes, No))"],
+    // A note that only lists the answers the description ends with.
+    ["Fmethod:", "Fmethod:", "Last year: Cash"],
   ])("%s beside %s: %s", (key, fieldKey, expected) => {
     const entry = values.get(key);
     if (entry === undefined) throw new Error(`no entry for ${key}`);

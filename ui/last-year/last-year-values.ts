@@ -1,4 +1,10 @@
-import { fieldNote, readReturnInFull, valueRows, type ReturnField } from "../template";
+import {
+  fieldChoices,
+  fieldNote,
+  readReturnInFull,
+  valueRows,
+  type ReturnField,
+} from "../template";
 
 /** One value of last year's return, with the note written beside it. */
 export interface LastYearValue {
@@ -45,23 +51,32 @@ export function lastYearValues(text: string): LastYearValues {
  * names the year it was written for ("born before January 2, 1960"), and that is all that moves.
  */
 export function sameComment(a: string, b: string): boolean {
-  const gist = (text: string) => text.replace(/\d+/g, "#").split(/\s+/).filter(Boolean).join(" ");
   return gist(a) === gist(b);
+}
+
+function gist(text: string): string {
+  return text.replace(/\d+/g, "#").split(/\s+/).filter(Boolean).join(" ");
+}
+
+/** Whether a note says what a comment says, or what it ends with (the answers it lists). */
+function saidIn(note: string, comment: string): boolean {
+  return sameComment(note, comment) || gist(comment).endsWith(` ${gist(note)}`);
 }
 
 /**
  * The line shown beside a field: "Last year: " and last year's values, each with its note. A note
- * that only repeats what the field shows already (its description, its line's comment) is left
- * out, as is an empty one.
+ * that only repeats what the field shows already (its description or its end, its line's
+ * comment) is left out, as is an empty one. A yes/no field shows last year's answer alone: the
+ * note beside it there is the template's list of answers.
  */
 export function lastYearText(entry: LastYearEntry, field: ReturnField | null = null): string {
   if (entry.values.length === 0) return "Last year: blank";
+  if (field !== null && fieldChoices(field) !== null)
+    return `Last year: ${entry.values.map(({ value }) => value).join("; ")}`;
   const known =
     field === null ? [] : [field.description, field.list === null ? fieldNote(field) : ""];
   const shown = entry.values.map(({ value, note }) =>
-    note === "" || known.some((comment) => sameComment(note, comment))
-      ? value
-      : `${value} (${note})`,
+    note === "" || known.some((comment) => saidIn(note, comment)) ? value : `${value} (${note})`,
   );
   return `Last year: ${shown.join("; ")}`;
 }

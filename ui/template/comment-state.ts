@@ -15,6 +15,23 @@ export function commentOpenAfter(line: string, openBefore: boolean): boolean {
 }
 
 /**
+ * Where the comment that a line leaves open begins: the index just after its "{", or -1 when the
+ * line ends outside a comment or inside one an earlier line opened.
+ */
+export function openCommentStart(line: string, openBefore: boolean): number {
+  let open = openBefore;
+  let start = -1;
+  let pos = 0;
+  for (;;) {
+    const next = line.indexOf(open ? "}" : "{", pos);
+    if (next < 0) return open ? start : -1;
+    start = open ? -1 : next + 1;
+    open = !open;
+    pos = next + 1;
+  }
+}
+
+/**
  * For each line, whether it starts inside a braced comment that an earlier line opened. A comment
  * may run over several lines; the title line never opens one, since a title may hold a brace.
  */

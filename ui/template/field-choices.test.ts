@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fieldChoices } from "./field-choices";
+import { fieldChoices, shownChoice } from "./field-choices";
 import type { TemplateField } from "./template-field";
 
 function withProbe(value: string, comment: string): TemplateField {
@@ -41,5 +41,21 @@ describe("fieldChoices", () => {
   it("joins value and comment with a blank before probing", () => {
     expect(fieldChoices(withProbe("n", "o yes"))).toBeNull();
     expect(fieldChoices(withProbe("y", "es no"))).toBeNull();
+  });
+});
+
+describe("shownChoice", () => {
+  it.each([
+    ["N", YES_NO, "N"],
+    ["n", YES_NO, "N"],
+    ["y", YES_NO, "Y"],
+    ["yes", YES_NO, "Yes"],
+    ["NO", YES_NO, "No"],
+    ["N/A", YES_NO_NA, "n/a"],
+    ["n/a", YES_NO, ""],
+    ["True", YES_NO, ""],
+    ["", YES_NO, ""],
+  ])("shows %j among %j as %j", (value, choices, shown) => {
+    expect(shownChoice(choices, value)).toBe(shown);
   });
 });

@@ -14,3 +14,14 @@ export function fieldChoices(field: TemplateField): readonly string[] | null {
   }
   return probe.includes("n/a") ? YES_NO_NA_CHOICES : YES_NO_CHOICES;
 }
+
+/**
+ * The option a choice list shows for a value: the one it equals, else the one it equals but for
+ * case (a solver reads n, N and No alike, so `n` is the choice N), else the empty option. Showing
+ * it writes nothing: the text keeps the value as typed until an option is picked.
+ */
+export function shownChoice(choices: readonly string[], value: string): string {
+  if (choices.includes(value)) return value;
+  const lower = value.toLowerCase();
+  return choices.find((choice) => choice.toLowerCase() === lower) ?? "";
+}

@@ -1,3 +1,4 @@
+import { openCommentStart } from "./comment-state";
 import { headingTitle } from "./parse-template";
 import { scanLine } from "./line-scan";
 import { bracedComment, collapseWhiteSpace, isWhiteSpace, trimWhiteSpace } from "./text-rules";
@@ -42,4 +43,28 @@ export function subHeadingAbove(
   while (first < lineIndex && startsInComment[first]) first += 1;
   if (first === lineIndex) return "";
   return commentBlockText(lines.slice(first, lineIndex).join(" "));
+}
+
+/**
+ * The text of a comment that a key line opens and a later line closes, as one line: a description
+ * that runs on, such as `L5 8,760 ; { If you started ...` and ` see instructions; ... }`. Empty
+ * when the line leaves no comment open, or one that no later line closes.
+ */
+export function commentRunningOn(
+  lines: readonly string[],
+  startsInComment: readonly boolean[],
+  lineIndex: number,
+): string {
+  const line = lines[lineIndex] as string;
+  const start = openCommentStart(line, startsInComment[lineIndex] as boolean);
+  if (start < 0) return "";
+  const parts = [line.slice(start)];
+  for (let index = lineIndex + 1; index < lines.length && startsInComment[index]; index += 1) {
+    const next = lines[index] as string;
+    const close = next.indexOf("}");
+    if (close >= 0) return commentBlockText([...parts, next.slice(0, close)].join(" "));
+    parts.push(next);
+  }
+  // A comment that nothing closes hides the rest of the text: it describes nothing.
+  return "";
 }

@@ -21,6 +21,7 @@ describe("fieldNote", () => {
     ["Status   Single", ""],
     ["Status   Single  {  }", ""],
     ["Code:AB {x} {y}", "x"],
+    ["L5  8,760 ; { home office } { If you started\n see instructions }", "home office"],
   ])("of %j is %j", (line, note) => {
     expect(fieldNote(only(line))).toBe(note);
   });
@@ -39,6 +40,12 @@ describe("writeFieldNote", () => {
     ["after a list's ;", "L1b  10 ;", "tips", "L1b  10 ;\t{ tips }"],
     ["on a key with no value", "Status", "later", "Status\t{ later }"],
     ["as nothing, a blank either side", "Name:  Fred  {old}", "", "Name:  Fred  {  }"],
+    [
+      "before a comment that runs on to the next line",
+      "L5  8,760 ; { If you started\n see instructions }",
+      "home office",
+      "L5  8,760 ; { home office } { If you started\n see instructions }",
+    ],
   ])("writes a note %s", (_, line, note, expected) => {
     expect(writeFieldNote(line, only(line), note)).toBe(expected);
   });

@@ -1,3 +1,4 @@
+import { openCommentStart } from "./comment-state";
 import { addNote, replaceInLine } from "./list-edits";
 import { readListLine } from "./read-return";
 import type { TemplateField } from "./template-field";
@@ -11,7 +12,7 @@ export function fieldNote(field: TemplateField): string {
 
 /**
  * Writes the note of a field's key line as the line stands in the text now: into its comment
- * when it has one, else as a new comment at its end.
+ * when it has one, else as a new comment at its end, or before a comment that runs on below it.
  */
 export function writeFieldNote(text: string, field: TemplateField, note: string): string {
   const line = splitLines(text)[field.lineIndex];
@@ -23,7 +24,12 @@ export function writeFieldNote(text: string, field: TemplateField, note: string)
     false,
   );
   const span = keyLine.noteSpan;
-  if (span === null) return addNote(text, keyLine, note);
+  if (span === null) {
+    // At the line's end a note would fall into a comment that runs on to the lines below.
+    const open = openCommentStart(line, false);
+    if (open < 0) return addNote(text, keyLine, note);
+    return replaceInLine(text, field.lineIndex, { start: open - 1, end: open - 1 }, `{ ${note} } `);
+  }
   const close = line.indexOf("}", span.end);
   if (close < 0) return replaceInLine(text, field.lineIndex, span, note);
   if (note === "") {

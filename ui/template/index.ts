@@ -1,7 +1,7 @@
 export type { SectionGroup, TemplateField } from "./template-field";
 export { DEFAULT_SECTION, parseTemplate } from "./parse-template";
 export { rewriteFieldLine } from "./rewrite-field-line";
-export { BLANK_CHOICE_LABEL, fieldChoices } from "./field-choices";
+export { BLANK_CHOICE_LABEL, fieldChoices, shownChoice } from "./field-choices";
 export { groupFieldsBySection } from "./group-fields-by-section";
 export { filterFields } from "./filter-fields";
 export type { Span } from "./line-scan";
@@ -38,6 +38,7 @@ export {
 } from "./capital-gains";
 export { fieldWordChoices } from "./word-choices";
 export { filterReturnFields } from "./filter-return-fields";
+export { lineName } from "./line-name";
 export { namesFederalResults } from "./federal-results";
 export { fieldNote, writeFieldNote } from "./field-note";
 export { descriptionOf } from "./read-return";

@@ -152,8 +152,28 @@ describe("readReturn", () => {
       ["Status", "Your Address"],
       ["Name:", "Your Address"],
       ["L1b", "Tips"],
-      ["CapGains-A/D", ""],
+      ["CapGains-A/D", "a comment that ends here"],
     ]);
+  });
+
+  it.each([
+    [
+      "after a ;",
+      "L5  8,760\t; { If you started\n see instructions; enter 8,760 }\nL6 ;",
+      "If you started see instructions; enter 8,760",
+    ],
+    [
+      "after a closed comment",
+      "L5 { Days } ; { used\n for daycare }\nL6 ;",
+      "Days used for daycare",
+    ],
+    ["over three lines", "L5 ; {--- one\n two\n three ---}\nL6 ;", "one two three"],
+    ["that nothing closes", "L5 ; { Hours\n used", ""],
+  ])("describes a field by its comment that runs on %s", (_, text, description) => {
+    const [l5, l6] = readReturn(text, null);
+    expect(l5?.description).toBe(description);
+    // The lines the comment runs on are no sub-heading of the key below them.
+    expect(l6?.description ?? "").toBe("");
   });
 
   it("keeps what the template says a field is for when a value's note is written", () => {
@@ -179,10 +199,10 @@ describe("readReturn", () => {
     expect(readReturn(text, null)[0]?.description).toBe("Taxable interest");
   });
 
-  it("names the field before a key that occurs twice", () => {
+  it("names the field before a key that occurs twice by its line", () => {
     const schema = formSchema("L4b ;\nRollover\nL5b ;\nRollover\n");
     const fields = readReturn("L4b 1 ;\nRollover Y\nL5b 2 ;\nRollover N\n", schema);
-    expect(fields.map((found) => found.follows)).toEqual(["", "L4b", "", "L5b"]);
+    expect(fields.map((found) => found.follows)).toEqual(["", "Line 4b", "", "Line 5b"]);
   });
 });
 
@@ -275,5 +295,77 @@ describe.runIf(releaseAvailable)("readReturn on the release's returns", () => {
     expect(bare).toEqual([]);
     expect(field(fields, "L1a").description).toBe("Wages from W-2 forms Box-1.");
     expect(field(fields, "Apt#:").description).toBe("Your Address");
+  });
+
+  it.each([
+    [
+      "US_1040_Sched_C/US_1040Sched_C_2025_template.txt",
+      "GPartic:",
+      /^Did you materially participate \? \(answer: Yes, No\)$/,
+    ],
+    [
+      "US_1040_Sched_C/US_1040Sched_C_2025_template.txt",
+      "Jfile1099s:",
+      /^If yes, will you file 1099's \? \(answer: Yes, No, n\/a\)$/,
+    ],
+    [
+      "Form_2210/Form_2210_template.txt",
+      "BoxB",
+      /^You request a waiver .* file Form 2210\. \(answer: Yes, No\)$/,
+    ],
+    [
+      "Form_CA_5805/Form_5805_template.txt",
+      "Quest3",
+      /^Was your California withholding .* dates withheld\? \(answer: Yes, No, N\/A\)$/,
+    ],
+  ])(
+    "describes %s's %s by the question above it and the answers its comment lists",
+    (template, key, description) => {
+      const text = releaseFile(template);
+      expect(field(readReturn(text, formSchema(text)), key).description).toMatch(description);
+    },
+  );
+
+  it.each([
+    [
+      "Form_8829/Form_8829_template.txt",
+      "L1",
+      /^Area used .* storage of inventory or product samples$/,
+    ],
+    ["Form_8829/Form_8829_template.txt", "L4", /^Multiply days .* used exclusively for business$/],
+    [
+      "Form_8829/Form_8829_template.txt",
+      "L5",
+      /^If you started .* see instructions; otherwise, enter 8,760$/,
+    ],
+    [
+      "Form_8829/Form_8829_template.txt",
+      "L8",
+      /Enter 0 and provide a Schedule C filename for autofill$/,
+    ],
+    [
+      "Form_8812/Form_8812_template.txt",
+      "L6",
+      /^Number of other dependents, .* under age 17 or who/,
+    ],
+    [
+      "OR_40/OR_40_2025_template.txt",
+      "L32",
+      /^Oregon surplus \(kicker\)\. .* enter 0 and see line 55$/,
+    ],
+    [
+      "OR_40/OR_40_2025_template.txt",
+      "L35",
+      /^Estimated tax payments for 2025\. .* by April 15, 2026$/,
+    ],
+    ["OR_40/OR_40_2025_template.txt", "L48", /^Amount from line 47 .* your 2026 estimated tax$/],
+    [
+      "OR_40/OR_40_2025_template.txt",
+      "L55b",
+      /^Complete the kicker worksheet .* This election is irrevocable\.$/,
+    ],
+  ])("describes %s's %s by its comment over several lines", (template, key, description) => {
+    const text = releaseFile(template);
+    expect(field(readReturn(text, formSchema(text)), key).description).toMatch(description);
   });
 });

@@ -1,6 +1,7 @@
 import { commentStates } from "./comment-state";
-import { subHeadingAbove } from "./field-description";
+import { commentRunningOn, subHeadingAbove } from "./field-description";
 import type { FormSchema } from "./form-schema";
+import { lineName } from "./line-name";
 import { scanLine, type Span } from "./line-scan";
 import { parseSplitTemplate } from "./parse-template";
 import type { ListLine, ReturnField, ValueList } from "./return-field";
@@ -225,26 +226,41 @@ function describe(
     // A key line right below another field has no comment block of its own above it.
     const own = joined ? "" : subHeadingAbove(lines, states, field.lineIndex);
     subHeading = own !== "" || !joined ? own : subHeading;
-    field.description = descriptionOf(field, subHeading, descriptions);
-    if ((counts.get(field.key) ?? 0) > 1 && before !== undefined) field.follows = before.label;
+    const running = commentRunningOn(lines, states, field.lineIndex);
+    const comment = running === "" ? field.comment : joinWords(field.comment, running);
+    field.description = descriptionOf(field, subHeading, descriptions, comment);
+    if ((counts.get(field.key) ?? 0) > 1 && before !== undefined)
+      field.follows = lineName(before.key) ?? before.label;
   });
   return fields;
 }
 
+/** A comment that lists a key's answers and says nothing else. */
+const ANSWER_LIST = /^\(\s*answer:[^()]*\)$/i;
+
+function joinWords(first: string, second: string): string {
+  return first === "" ? second : `${first} ${second}`;
+}
+
 /**
- * What a field is for: what the form's blank template says, else the field's comment or the
- * sub-heading above it. A comment after a value on a list's key line, before its ";", is that
- * value's note (a payer's name), so such a list takes the sub-heading first.
+ * What a field is for: what the form's blank template says, else the field's comment (with the
+ * lines it runs on to) or the sub-heading above it, or both when the comment only lists answers.
+ * A comment after a value on a list's key line, before its ";", is that value's note (a payer's
+ * name), so such a list takes the sub-heading first.
  */
 export function descriptionOf(
   field: ReturnField,
   subHeading: string,
   descriptions: ReadonlyMap<string, string> | null,
+  comment = field.comment,
 ): string {
   const fromTemplate = descriptions?.get(field.key) ?? "";
   if (fromTemplate !== "") return fromTemplate;
-  if (commentIsKeyLineNote(field)) return subHeading !== "" ? subHeading : field.comment;
-  return field.comment !== "" ? field.comment : subHeading;
+  if (commentIsKeyLineNote(field)) return subHeading !== "" ? subHeading : comment;
+  // `{ Did you materially participate ? }` above `GPartic: { (answer: Yes, No) }`: the question
+  // stands above, the comment only lists its answers.
+  if (subHeading !== "" && ANSWER_LIST.test(comment)) return `${subHeading} ${comment}`;
+  return comment !== "" ? comment : subHeading;
 }
 
 /** Whether the comment on a list's key line, before its ";", is the note of a value there. */

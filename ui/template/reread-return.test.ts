@@ -94,6 +94,14 @@ describe("reading a return again after an edit", () => {
     expect(kept.reading).toEqual(readReturnInFull(changed, null));
   });
 
+  it("takes a description that runs on below its key line from the edited key line", () => {
+    const source = "L1 5 ; { Hours\n  used for daycare }\nL2 ;\n";
+    const changed = source.replace("Hours", "Days");
+    const kept = readAgain(readKept(source, null), changed, null);
+    expect(kept.reading.fields[0]?.description).toBe("Days used for daycare");
+    expect(kept.reading).toEqual(readReturnInFull(changed, null));
+  });
+
   it("keeps every field that did not change as the same object", () => {
     const source = "Title: T\nL1 10\n  20 { spouse }\n;\nL2 5 ;\nStatus Single\n";
     const before = readKept(source, SCHEMA);

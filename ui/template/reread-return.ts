@@ -1,4 +1,4 @@
-import { commentOpenAfter } from "./comment-state";
+import { commentOpenAfter, openCommentStart } from "./comment-state";
 import { isCommentOnly } from "./field-description";
 import type { FormSchema } from "./form-schema";
 import { TITLE_KEY } from "./line-shape";
@@ -41,6 +41,12 @@ function listShape(line: string, startsInComment: boolean): string {
   const first = scan.words[0];
   const closesFirst = scan.close >= 0 && (first === undefined || scan.close < first.start);
   return `${listLine.words.length > 0}/${listLine.noteSpan !== null}/${listLine.closes}/${closesFirst}`;
+}
+
+/** The start of the comment a line leaves open for the lines below, or "" when it leaves none. */
+function openComment(line: string, startsInComment: boolean): string {
+  const start = openCommentStart(line, startsInComment);
+  return start < 0 ? "" : line.slice(start);
 }
 
 /** The key line a single line starts, as the full parse would give it at `lineIndex`. */
@@ -98,8 +104,9 @@ function readChangedLine(
     if (old.key !== fresh.key || old.prefix !== fresh.prefix || old.separator !== fresh.separator)
       return null;
     // A description that came from the comment follows it only through a full reading.
-    if (old.comment !== fresh.comment && (kept.descriptions?.get(fresh.key) ?? "") === "")
-      return null;
+    const changedComment =
+      old.comment !== fresh.comment || openComment(before, state) !== openComment(after, state);
+    if (changedComment && (kept.descriptions?.get(fresh.key) ?? "") === "") return null;
     candidates = kept.candidates.slice();
     (candidates as TemplateField[])[at] = fresh;
   }

@@ -40,7 +40,7 @@ export interface ValueList {
 export interface ReturnField extends TemplateField {
   /** The field's own comment, or the sub-heading comment that introduces it. */
   description: string;
-  /** For a key that occurs more than once, the label of the field before it; else "". */
+  /** For a key that occurs more than once, the name of the field before it; else "". */
   follows: string;
   /** The list of values, for keys that take one; null for a key with a single value. */
   list: ValueList | null;

@@ -99,7 +99,7 @@ describe("the banner after a run", () => {
     await screen.findByText("Solver completed.");
     expect(screen.queryByText(/earlier version of the text/)).toBeNull();
     await user.click(screen.getByRole("tab", { name: "Fields" }));
-    await user.type(box("L1"), "1");
+    await user.type(box("Line 1"), "1");
     await user.click(screen.getByRole("tab", { name: "Results" }));
     expect(screen.getByText(/earlier version of the text/)).toBeInTheDocument();
   });

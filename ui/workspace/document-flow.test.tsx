@@ -23,7 +23,7 @@ function shownTitle(bridge: FakeBridge): unknown {
 
 async function edit(user: Awaited<ReturnType<typeof renderWorkspace>>["user"]) {
   await user.click(screen.getByRole("tab", { name: "Fields" }));
-  await user.type(box("L1"), "0");
+  await user.type(box("Line 1"), "0");
 }
 
 describe("the open document", () => {
@@ -40,7 +40,7 @@ describe("the open document", () => {
     await user.click(button("Save file"));
     await screen.findByText("Saved /home/ann/r.txt.");
     expect(shownTitle(bridge)).toEqual({ title: "r.txt \u2014 Quillix", unsaved: false });
-    await user.type(box("L1"), "5");
+    await user.type(box("Line 1"), "5");
     expect(shownTitle(bridge)).toEqual({ title: "*r.txt \u2014 Quillix", unsaved: true });
   });
 
@@ -237,7 +237,7 @@ describe("closing the window", () => {
     await act(async () => void window.dispatchEvent(new Event("quillix:close-request")));
     await user.click(await screen.findByRole("button", { name: "Cancel" }));
     expect(sent(bridge, "close_window")).toEqual([]);
-    expect(box("L1").value).toBe("8500");
+    expect(box("Line 1").value).toBe("8500");
 
     await act(async () => void window.dispatchEvent(new Event("quillix:close-request")));
     await user.click(await screen.findByRole("button", { name: "Discard" }));

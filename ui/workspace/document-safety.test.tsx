@@ -95,7 +95,7 @@ describe("a new OpenTaxSolver folder", () => {
     const { bridge, user } = await renderWorkspace();
     await loadReturn(bridge, user, "/home/ann/federal.txt");
     await user.click(screen.getByRole("tab", { name: "Fields" }));
-    await user.type(box("L1"), "7");
+    await user.type(box("Line 1"), "7");
     const edited = await rawText(user);
     const reads = sent(bridge, "read_template").length;
 
@@ -201,7 +201,7 @@ describe("undo and redo", () => {
     const { user } = await renderWorkspace();
     const blank = await rawText(user);
     await user.click(screen.getByRole("tab", { name: "Fields" }));
-    await user.type(box("L1"), "5");
+    await user.type(box("Line 1"), "5");
     const afterField = await rawText(user);
     expect(afterField).not.toBe(blank);
     // A second step: edits a moment apart merge, so the raw edit is made to stand apart.
@@ -227,7 +227,7 @@ describe("undo and redo", () => {
   it("starts afresh with each loaded document", async () => {
     const { bridge, user } = await renderWorkspace();
     await user.click(screen.getByRole("tab", { name: "Fields" }));
-    await user.type(box("L1"), "5");
+    await user.type(box("Line 1"), "5");
     bridge.answer("read_text_file", { content: RETURN });
     await user.type(box("Load path"), "/home/ann/federal.txt");
     await user.click(button("Load file"));
@@ -242,7 +242,7 @@ describe("undo in boxes outside the document", () => {
   it("leaves Ctrl+Z in a path box to the box, and the document as it is", async () => {
     const { user } = await renderWorkspace();
     await user.click(screen.getByRole("tab", { name: "Fields" }));
-    await user.type(box("L1"), "5");
+    await user.type(box("Line 1"), "5");
     const edited = await rawText(user);
     await user.type(box("Save path"), "/home/ann/x.txt");
     await user.keyboard("{Control>}z{/Control}");

@@ -14,6 +14,7 @@ import {
 import type { LastYearEntry } from "../last-year";
 import { CapitalGainsField } from "./capital-gains-field";
 import { FieldNoteBox } from "./field-note-box";
+import { FieldTitle } from "./field-title";
 import { LastYearLine } from "./last-year-line";
 import { sameReturnField } from "./same-return-field";
 import type { TextEdit } from "./text-edit";
@@ -73,15 +74,7 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
       }}
     >
       <div className="tax-field__head">
-        {oneBox ? (
-          <label id={labelId} className="tax-field__label" htmlFor={id}>
-            {field.label}
-          </label>
-        ) : (
-          <span id={labelId} className="tax-field__label">
-            {field.label}
-          </span>
-        )}
+        <FieldTitle field={field} id={labelId} htmlFor={oneBox ? id : undefined} />
         {field.follows !== "" && <span className="tax-field__follows">after {field.follows}</span>}
       </div>
       {oneBox && (

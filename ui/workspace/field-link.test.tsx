@@ -46,10 +46,10 @@ describe("a solver error's link to its field", () => {
     render(<Joined />);
     const link = screen.getByRole("button", { name: "Go to field L1b" });
     await user.click(link);
-    expect(screen.getByRole("textbox", { name: "L1b" })).toHaveFocus();
+    expect(screen.getByRole("textbox", { name: "Line 1b" })).toHaveFocus();
     await user.click(link);
-    expect(screen.getByRole("textbox", { name: "L1b" })).toHaveFocus();
-    expect(screen.getByRole("textbox", { name: "L1b" })).toHaveAccessibleDescription(
+    expect(screen.getByRole("textbox", { name: "Line 1b" })).toHaveFocus();
+    expect(screen.getByRole("textbox", { name: "Line 1b" })).toHaveAccessibleDescription(
       "not a number the solver reads",
     );
   });

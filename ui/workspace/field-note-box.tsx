@@ -18,23 +18,27 @@ interface FieldNoteBoxProps {
   onEdit(edit: TextEdit): void;
 }
 
-/** Whether two comments say the same, whatever blanks and line breaks they are laid out with. */
-function sameWords(a: string, b: string): boolean {
+/**
+ * Whether a note repeats the description, or its end (the answers a question lists), whatever
+ * blanks and line breaks either is laid out with.
+ */
+function repeatsDescription(note: string, description: string): boolean {
   const words = (text: string) => text.split(/\s+/).filter(Boolean).join(" ");
-  return words(a) === words(b);
+  const said = words(description);
+  return said === words(note) || said.endsWith(` ${words(note)}`);
 }
 
 /**
  * The note after a single value: the comment on the field's line, written in place, or added at
  * the line's end; a note typed empty takes its braces away again. A comment that only repeats the
- * field's description (as a blank template's do) is shown once, as the description, and the box
- * stays free for the filer's own note, which then takes its place in the line.
+ * field's description or its end (as a blank template's do) is shown once, as the description,
+ * and the box stays free for the filer's own note, which then takes its place in the line.
  */
 export function FieldNoteBox({ field, onEdit }: FieldNoteBoxProps) {
   const [refusal, setRefusal] = useState("");
   const typed = useRef(false);
   const note = fieldNote(field);
-  const shown = sameWords(note, field.description) ? "" : note;
+  const shown = repeatsDescription(note, field.description) ? "" : note;
   return (
     <>
       <DraftInput

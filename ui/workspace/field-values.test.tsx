@@ -15,10 +15,9 @@ const TEMPLATE = [
   "",
 ].join("\n");
 
-function card(label: string): HTMLElement {
-  const box = screen.getAllByText(label).find((node) => node.className === "tax-field__label");
-  const found = box?.closest<HTMLElement>(".tax-field");
-  if (!found) throw new Error(`no card ${label}`);
+function card(key: string): HTMLElement {
+  const found = document.querySelector<HTMLElement>(`.tax-field[data-field-key="${key}"]`);
+  if (!found) throw new Error(`no card ${key}`);
   return found;
 }
 
@@ -45,7 +44,16 @@ describe("notes beside values", () => {
     expect(within(card("L1b")).getByText("Tips", { selector: "p" })).toBeInTheDocument();
     expect(screen.getByRole("textbox", { name: "L1h type note" })).toHaveValue("");
     expect(
-      within(card("L1h type")).getByText("Type of other earned income", { selector: "p" }),
+      within(card("L1h_type:")).getByText("Type of other earned income", { selector: "p" }),
+    ).toBeInTheDocument();
+  });
+
+  it("shows a question's answers once, at the end of its description, and no note", () => {
+    const text = "{ Accounting method: }\nFmethod:  Cash  { (answer: Cash, Accrual, Other) }\n";
+    renderFields(text, { template: text });
+    expect(screen.getByRole("textbox", { name: "Fmethod note" })).toHaveValue("");
+    expect(
+      within(card("Fmethod:")).getByText("Accounting method: (answer: Cash, Accrual, Other)"),
     ).toBeInTheDocument();
   });
 
@@ -57,7 +65,7 @@ describe("notes beside values", () => {
     await view.user.tab();
     expect(view.lines()[1]).toBe("L1h_type:  Fringe   { Board }");
     expect(screen.getByRole("textbox", { name: "L1h type note" })).toHaveValue("Board");
-    expect(within(card("L1h type")).getByText("Type of other earned income")).toBeInTheDocument();
+    expect(within(card("L1h_type:")).getByText("Type of other earned income")).toBeInTheDocument();
   });
 
   it("writes a note typed after a single value into its line, and keeps the description", async () => {
@@ -68,7 +76,7 @@ describe("notes beside values", () => {
     await view.user.type(note, "Board and lodging");
     await view.user.tab();
     expect(view.lines()[1]).toBe("L1h_type:  Fringe   { Board and lodging }");
-    expect(within(card("L1h type")).getByText("Type of other earned income")).toBeInTheDocument();
+    expect(within(card("L1h_type:")).getByText("Type of other earned income")).toBeInTheDocument();
   });
 
   it("adds a note to a value that has none, and takes it away when emptied", async () => {
@@ -123,11 +131,11 @@ describe("several values on one line", () => {
 
 describe("value layout", () => {
   it.each([
-    ["a list's key line", "L1b 52000   ; { Tips }", "L1b", "61", "L1b 61      ; { Tips }"],
+    ["a list's key line", "L1b 52000   ; { Tips }", "Line 1b", "61", "L1b 61      ; { Tips }"],
     [
       "a single value",
       "L1h_type: Fringe   { Type }",
-      "L1h type",
+      "Line 1h, type",
       "Board",
       "L1h_type: Board    { Type }",
     ],
@@ -153,7 +161,7 @@ describe("value layout", () => {
 describe("amount checks", () => {
   it("says at the value when the solver would not read it as a number", async () => {
     const view = renderFields("Title: T\nL1a  52000 { Acme }\n\t;", { template: TEMPLATE });
-    const box = screen.getByRole("textbox", { name: "L1a" });
+    const box = screen.getByRole("textbox", { name: "Line 1a" });
     await view.user.clear(box);
     await view.user.type(box, "12,3OO");
     expect(box).toHaveAccessibleDescription(/^not a number the solver reads/);
@@ -173,7 +181,7 @@ describe("a request to show a field", () => {
     await view.user.type(screen.getByRole("searchbox", { name: "Search fields" }), "l1a");
     expect(screen.queryByRole("textbox", { name: "L1b value 1" })).toBeNull();
     act(() => view.rerender({ focusRequest: { key: "L1b" } }));
-    expect(await screen.findByRole("textbox", { name: "L1b" })).toHaveFocus();
+    expect(await screen.findByRole("textbox", { name: "Line 1b" })).toHaveFocus();
     expect(screen.getByRole("searchbox", { name: "Search fields" })).toHaveValue("");
   });
 });

@@ -27,9 +27,11 @@ describe("Fields view", () => {
     expect(within(filer).getByRole("textbox", { name: "Status" })).toHaveAccessibleDescription(
       "Single, Married",
     );
-    expect(screen.getByRole("textbox", { name: "L1" })).toHaveAccessibleDescription("from W-2");
-    expect(screen.getByRole("textbox", { name: "L2b" })).not.toHaveAttribute("aria-describedby");
-    expect(screen.getByRole("textbox", { name: "L1" })).toHaveAttribute("spellcheck", "false");
+    expect(screen.getByRole("textbox", { name: "Line 1" })).toHaveAccessibleDescription("from W-2");
+    expect(screen.getByRole("textbox", { name: "Line 2b" })).not.toHaveAttribute(
+      "aria-describedby",
+    );
+    expect(screen.getByRole("textbox", { name: "Line 1" })).toHaveAttribute("spellcheck", "false");
     expect(document.querySelectorAll(".tax-field")).toHaveLength(4);
   });
 
@@ -57,7 +59,7 @@ describe("Fields view", () => {
 
   it("rewrites exactly the edited field's line of the raw text", async () => {
     const { user } = await openFields();
-    const wages = screen.getByRole("textbox", { name: "L1" });
+    const wages = screen.getByRole("textbox", { name: "Line 1" });
     await user.clear(wages);
     await user.type(wages, "900");
     expect(wages).toHaveValue("900");
@@ -77,22 +79,74 @@ describe("Fields view", () => {
     expect(screen.getByRole("textbox", { name: "Status" })).toHaveValue("Mary Ann");
   });
 
-  it("offers yes/no choices, selecting Blank for a value that matches no option", async () => {
-    const template = "Blind:   N   { Blind? yes or no }\nDeaf:  yes  { yes or no }\n";
+  it("names each field as the form names its line, with the key beside it, and finds it so", async () => {
+    const template = [
+      "{ --- Income --- }",
+      "L1a  ; { Wages }",
+      "S1_13  ; { Health savings account deduction }",
+      "GPartic:  Yes  { Did you materially participate? }",
+      "",
+    ].join("\n");
     const { user } = await openFields(template);
-    const blind = screen.getByRole("combobox", { name: "Blind" });
-    expect(
-      within(blind)
-        .getAllByRole("option")
-        .map((o) => o.textContent),
-    ).toEqual(["Blank", "Yes", "No", "Y", "N"]);
-    expect(blind).toHaveValue("N");
-    expect(screen.getByRole("combobox", { name: "Deaf" })).toHaveValue("");
-    expect(screen.getByRole("combobox", { name: "Deaf" })).toHaveDisplayValue("Blank");
-
-    await user.selectOptions(blind, "Blank");
-    expect((await rawText(user)).split("\n")[0]).toBe("Blind:       { Blind? yes or no }");
+    const heads = [...document.querySelectorAll(".tax-field__head")].map((head) =>
+      [...head.children].map((child) => [child.className, child.textContent]),
+    );
+    expect(heads).toEqual([
+      [
+        ["tax-field__label", "Line 1a"],
+        ["tax-field__key", "L1a"],
+      ],
+      [
+        ["tax-field__label", "Schedule 1, line 13"],
+        ["tax-field__key", "S1_13"],
+      ],
+      [["tax-field__label", "GPartic"]],
+    ]);
+    expect(screen.getByRole("textbox", { name: "Line 1a" })).toHaveAccessibleDescription("Wages");
+    const search = screen.getByRole("searchbox", { name: "Search fields" });
+    for (const [query, shown] of [
+      ["schedule 1, line", ["S1_13"]],
+      ["l1a", ["L1a"]],
+      ["materially", ["GPartic:"]],
+      ["line 1", ["L1a", "S1_13"]],
+    ] as const) {
+      await user.clear(search);
+      await user.type(search, query);
+      const keys = [...document.querySelectorAll(".tax-field")].map((card) =>
+        card.getAttribute("data-field-key"),
+      );
+      expect(keys, query).toEqual(shown);
+    }
   });
+
+  it.each([
+    ["N", "N"],
+    ["n", "N"],
+    ["yes", "Yes"],
+    ["True", "Blank"],
+  ])(
+    "shows the yes/no value %j as the choice %j, writing nothing until one is picked",
+    async (value, shown) => {
+      const template = `Blind:   ${value}   { Blind? yes or no }\nL1 5 ;\n`;
+      const { user } = await openFields(template);
+      const blind = screen.getByRole("combobox", { name: "Blind" });
+      expect(
+        within(blind)
+          .getAllByRole("option")
+          .map((o) => o.textContent),
+      ).toEqual(["Blank", "Yes", "No", "Y", "N"]);
+      expect(blind).toHaveDisplayValue(shown);
+      await user.type(screen.getByRole("textbox", { name: "Line 1" }), "0");
+      expect((await rawText(user)).split("\n")[0]).toBe(`Blind:   ${value}   { Blind? yes or no }`);
+
+      await user.click(screen.getByRole("tab", { name: "Fields" }));
+      await user.selectOptions(screen.getByRole("combobox", { name: "Blind" }), "No");
+      expect((await rawText(user)).split("\n")[0]).toMatch(/^Blind: +No +\{ Blind\? yes or no \}$/);
+      await user.click(screen.getByRole("tab", { name: "Fields" }));
+      await user.selectOptions(screen.getByRole("combobox", { name: "Blind" }), "Blank");
+      expect((await rawText(user)).split("\n")[0]).toMatch(/^Blind: +\{ Blind\? yes or no \}$/);
+    },
+  );
 
   it("counts the shown fields and keeps the search across tabs and loads", async () => {
     const { user } = await openFields();
@@ -126,23 +180,23 @@ describe("Fields view", () => {
     await user.click(screen.getByRole("tab", { name: "Fields" }));
     expect(screen.getByText("5 fields")).toBeInTheDocument();
     expect(
-      screen.getAllByRole("textbox", { name: "L2b" }).map((box) => box.getAttribute("value")),
+      screen.getAllByRole("textbox", { name: "Line 2b" }).map((box) => box.getAttribute("value")),
     ).toEqual(["", "12"]);
   });
 
   it("keeps its cards while another tab shows, and brings them up to date when shown again", async () => {
     const { user } = await openFields();
-    const wages = screen.getByRole("textbox", { name: "L1" });
+    const wages = screen.getByRole("textbox", { name: "Line 1" });
     await user.click(screen.getByRole("tab", { name: "Raw" }));
     // Out of sight and out of the accessibility tree, but not rebuilt.
-    expect(screen.queryByRole("textbox", { name: "L1" })).toBeNull();
+    expect(screen.queryByRole("textbox", { name: "Line 1" })).toBeNull();
     expect(wages).toBeInTheDocument();
     const raw = screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" });
     await user.clear(raw);
     await user.paste(SAMPLE_TEMPLATE.replace("L1      850", "L1      915"));
     expect(wages).toHaveValue("850");
     await user.click(screen.getByRole("tab", { name: "Fields" }));
-    expect(screen.getByRole("textbox", { name: "L1" })).toBe(wages);
+    expect(screen.getByRole("textbox", { name: "Line 1" })).toBe(wages);
     expect(wages).toHaveValue("915");
   });
 

@@ -105,7 +105,7 @@ describe("the filled-out forms", () => {
     await user.click(await screen.findByRole("button", { name: "Fill out forms" }));
     await screen.findByText(/^Filled out the forms/);
     await user.click(screen.getByRole("tab", { name: "Fields" }));
-    await user.type(box("L1"), "1");
+    await user.type(box("Line 1"), "1");
     await user.click(screen.getByRole("tab", { name: "Results" }));
     expect(screen.getByText(FORMS_OUT_OF_DATE)).toBeInTheDocument();
     expect(button("Fill out forms")).toBeDisabled();

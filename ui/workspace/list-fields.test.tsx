@@ -160,7 +160,7 @@ describe("lists of values in the Fields view", () => {
 
   it("shows a one-value list as one box, with a button that opens a second row", async () => {
     const { user } = await openReturn();
-    expect(screen.getByRole("textbox", { name: "L1b" })).toHaveValue("10");
+    expect(screen.getByRole("textbox", { name: "Line 1b" })).toHaveValue("10");
     await user.click(screen.getByRole("button", { name: "Add a value to L1b" }));
     const second = screen.getByRole("textbox", { name: "L1b value 2" });
     expect(second).toHaveFocus();
@@ -175,7 +175,7 @@ describe("lists of values in the Fields view", () => {
 
   it("offers the yes/no choices on a list key's one value", async () => {
     const { user } = await openReturn();
-    await user.selectOptions(screen.getByRole("combobox", { name: "A18" }), "Yes");
+    await user.selectOptions(screen.getByRole("combobox", { name: "Schedule A, line 18" }), "Yes");
     expect((await rawText(user)).split("\n")[9]).toBe("A18\tYes\t; { Itemize? (answer: Yes, No) }");
   });
 
@@ -200,8 +200,8 @@ describe("lists of values in the Fields view", () => {
       card.textContent?.startsWith("Rollover"),
     );
     expect(cards.map((card) => card.querySelector(".tax-field__follows")?.textContent)).toEqual([
-      "after L4b",
-      "after L5b",
+      "after Line 4b",
+      "after Line 5b",
     ]);
     // The search finds a field through a description taken from its sub-heading.
     const search = screen.getByRole("searchbox", { name: "Search fields" });

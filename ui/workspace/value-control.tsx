@@ -1,6 +1,6 @@
 import { ChevronDown } from "lucide-react";
 
-import { BLANK_CHOICE_LABEL } from "../template";
+import { BLANK_CHOICE_LABEL, shownChoice } from "../template";
 import { DraftInput } from "./draft-input";
 
 interface ValueControlProps {
@@ -31,8 +31,7 @@ export function ValueControl(props: ValueControlProps) {
       <select
         id={id}
         aria-label={label}
-        // A value that matches no option exactly shows the first option, "Blank".
-        value={choices.includes(value) ? value : ""}
+        value={shownChoice(choices, value)}
         aria-describedby={describedBy}
         onChange={(event) => onType(event.target.value)}
       >
