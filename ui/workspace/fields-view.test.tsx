@@ -51,7 +51,8 @@ describe("Fields view", () => {
     const drawn = document.querySelectorAll(".tax-field").length;
     expect(drawn).toBeGreaterThan(0);
     expect(drawn).toBeLessThan(100);
-    const first = screen.getByRole("textbox", { name: "A0" });
+    const first = document.querySelector<HTMLInputElement>('.tax-field[data-field-key="A0"] input');
+    if (first === null) throw new Error("the first field is not drawn");
     await user.clear(first);
     await user.type(first, "7");
     expect(changedLines(template, await rawText(user))).toEqual([2]);
