@@ -41,3 +41,10 @@ export { filterReturnFields } from "./filter-return-fields";
 export { namesFederalResults } from "./federal-results";
 export { fieldNote, writeFieldNote } from "./field-note";
 export { descriptionOf } from "./read-return";
+export {
+  misreadMessage,
+  misreadText,
+  readsAsText,
+  rewriteTextLine,
+  solverTextReading,
+} from "./text-reading";

@@ -7,6 +7,8 @@ import {
   fieldWordChoices,
   holdsCapitalGains,
   rewriteFieldLine,
+  rewriteTextLine,
+  solverTextReading,
   valueRows,
   type ReturnField,
 } from "../template";
@@ -14,6 +16,7 @@ import type { LastYearEntry } from "../last-year";
 import { CapitalGainsField } from "./capital-gains-field";
 import { FieldNoteBox } from "./field-note-box";
 import { LastYearLine } from "./last-year-line";
+import { MisreadName } from "./misread-name";
 import { sameReturnField } from "./same-return-field";
 import type { TextEdit } from "./text-edit";
 import { ValueControl } from "./value-control";
@@ -53,12 +56,19 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
   const [holdRows, setHoldRows] = useState(false);
   const hintId = field.description === "" ? undefined : `${id}-hint`;
   const capitalGains = holdsCapitalGains(field);
-  const oneBox = !capitalGains && !adding && !holdRows && showsAsOneBox(field);
+  // A name shows as the solver reads it, the rest of its line included.
+  const reading = solverTextReading(field);
+  const misread = reading !== null && reading !== field.value ? reading : null;
+  const misreadId = `${id}-misread`;
+  const oneBox =
+    reading !== null || (!capitalGains && !adding && !holdRows && showsAsOneBox(field));
   const labelId = `${id}-label`;
   const check = oneBox ? amountMessage(field, field.value) : "";
   const checkId = `${id}-check`;
   const boxDescribedBy =
-    [check !== "" ? checkId : undefined, hintId].filter(Boolean).join(" ") || undefined;
+    [check !== "" ? checkId : undefined, misread !== null ? misreadId : undefined, hintId]
+      .filter(Boolean)
+      .join(" ") || undefined;
   return (
     <div
       className={oneBox ? "tax-field" : "tax-field tax-field--list"}
@@ -87,19 +97,23 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
           <ValueControl
             id={id}
             name={field.label}
-            value={field.value}
+            value={reading ?? field.value}
             choices={fieldChoices(field)}
             words={fieldWordChoices(field.comment)}
             describedBy={boxDescribedBy}
             invalid={check !== ""}
             onType={(value) => {
               const target = held.current();
-              onEdit((text) => rewriteFieldLine(text, target, value));
+              onEdit((text) =>
+                reading !== null
+                  ? rewriteTextLine(text, target, value)
+                  : rewriteFieldLine(text, target, value),
+              );
             }}
             onFocus={held.hold}
             onBlur={held.release}
           />
-          {field.list !== null && (
+          {field.list !== null && reading === null && (
             <button
               type="button"
               className="icon-button"
@@ -116,6 +130,9 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
         <p id={checkId} className="value-row__refusal">
           {check}
         </p>
+      )}
+      {misread !== null && (
+        <MisreadName id={misreadId} field={field} reading={misread} onEdit={onEdit} />
       )}
       {oneBox && <FieldNoteBox field={field} onEdit={onEdit} />}
       {!oneBox && capitalGains && (
