@@ -14,6 +14,7 @@ import {
 } from "../template";
 import type { LastYearEntry } from "../last-year";
 import { CapitalGainsField } from "./capital-gains-field";
+import { FieldInstructions } from "./field-instructions";
 import { FieldNoteBox } from "./field-note-box";
 import { LastYearLine } from "./last-year-line";
 import { MisreadName } from "./misread-name";
@@ -21,6 +22,7 @@ import { sameReturnField } from "./same-return-field";
 import type { TextEdit } from "./text-edit";
 import { ValueControl } from "./value-control";
 import { ValueListField } from "./value-list-field";
+import { useFieldInstructions } from "./use-form-instructions";
 import { useHeldField } from "./use-held-field";
 
 interface FieldCardProps {
@@ -52,6 +54,9 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
   const id = useId();
   const [adding, setAdding] = useState(false);
   const held = useHeldField(field);
+  const instructions = useFieldInstructions(field.key, field.comment);
+  const [instructionsShown, setInstructionsShown] = useState(false);
+  const instructionsId = `${id}-instructions`;
   // While focus is inside a list, it keeps its rows even when an edit leaves it one value.
   const [holdRows, setHoldRows] = useState(false);
   const hintId = field.description === "" ? undefined : `${id}-hint`;
@@ -81,7 +86,22 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
       }}
     >
       <div className="tax-field__head">
-        {oneBox ? (
+        {instructions.length > 0 ? (
+          <button
+            id={labelId}
+            type="button"
+            className="tax-field__label tax-field__label-button"
+            aria-expanded={instructionsShown}
+            aria-controls={instructionsShown ? instructionsId : undefined}
+            title={`Instructions for ${field.label}`}
+            onClick={() => setInstructionsShown(!instructionsShown)}
+            onKeyDown={(event) => {
+              if (event.key === "Escape") setInstructionsShown(false);
+            }}
+          >
+            {field.label}
+          </button>
+        ) : oneBox ? (
           <label id={labelId} className="tax-field__label" htmlFor={id}>
             {field.label}
           </label>
@@ -92,11 +112,23 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
         )}
         {field.follows !== "" && <span className="tax-field__follows">after {field.follows}</span>}
       </div>
+      {instructionsShown && instructions.length > 0 && (
+        <FieldInstructions
+          id={instructionsId}
+          label={field.label}
+          parts={instructions}
+          onClose={() => {
+            setInstructionsShown(false);
+            document.getElementById(labelId)?.focus();
+          }}
+        />
+      )}
       {oneBox && (
         <div className="tax-field__control">
           <ValueControl
             id={id}
             name={field.label}
+            label={instructions.length > 0 ? field.label : undefined}
             value={reading ?? field.value}
             choices={fieldChoices(field)}
             words={fieldWordChoices(field.comment)}

@@ -1,0 +1,7 @@
+export {
+  asksForInstructions,
+  instructionsFor,
+  parseInstructions,
+  type FormInstructions,
+  type InstructionPart,
+} from "./parse-instructions";
