@@ -5,7 +5,7 @@ import { By, Key, until, type WebDriver, type WebElement } from "selenium-webdri
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
-import { chooseForm, enterFolder, openTab, waitForBanner } from "./workspace-driver";
+import { chooseForm, enterFolder, fieldCard, openTab, waitForBanner } from "./workspace-driver";
 
 const env = e2eEnvironment();
 const otsFolder = process.env.QUILLIX_E2E_OTS ?? "";
@@ -14,9 +14,8 @@ const skipped =
 
 let driver: WebDriver;
 
-/** The card of the field with the key. */
-async function card(key: string): Promise<WebElement> {
-  return driver.findElement(By.css(`.tax-field[data-field-key="${key}"]`));
+function card(key: string): Promise<WebElement> {
+  return fieldCard(driver, key);
 }
 
 async function press(key: string): Promise<void> {

@@ -10,6 +10,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
 import {
   chooseForm,
+  fieldCard,
   enterFolder,
   openTab,
   rawText,
@@ -35,9 +36,8 @@ function resultsOf(solver: string, example: string): string {
   return join(env.scratchDir, name.replace(/\.txt$/, "_out.txt"));
 }
 
-/** The card of the field with the key. */
-async function card(key: string): Promise<WebElement> {
-  return driver.findElement(By.css(`.tax-field[data-field-key="${key}"]`));
+function card(key: string): Promise<WebElement> {
+  return fieldCard(driver, key);
 }
 
 /** The value box of the field with the key. */

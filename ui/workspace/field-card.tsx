@@ -14,7 +14,7 @@ import {
 } from "../template";
 import type { LastYearEntry } from "../last-year";
 import { CapitalGainsField } from "./capital-gains-field";
-import { FieldInstructions } from "./field-instructions";
+import { FieldInstructions, InstructionsLabel } from "./field-instructions";
 import { FieldNoteBox } from "./field-note-box";
 import { LastYearLine } from "./last-year-line";
 import { MisreadName } from "./misread-name";
@@ -87,20 +87,13 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
     >
       <div className="tax-field__head">
         {instructions.length > 0 ? (
-          <button
+          <InstructionsLabel
             id={labelId}
-            type="button"
-            className="tax-field__label tax-field__label-button"
-            aria-expanded={instructionsShown}
-            aria-controls={instructionsShown ? instructionsId : undefined}
-            title={`Instructions for ${field.label}`}
-            onClick={() => setInstructionsShown(!instructionsShown)}
-            onKeyDown={(event) => {
-              if (event.key === "Escape") setInstructionsShown(false);
-            }}
-          >
-            {field.label}
-          </button>
+            label={field.label}
+            shown={instructionsShown}
+            controls={instructionsId}
+            onShow={setInstructionsShown}
+          />
         ) : oneBox ? (
           <label id={labelId} className="tax-field__label" htmlFor={id}>
             {field.label}
@@ -115,12 +108,10 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
       {instructionsShown && instructions.length > 0 && (
         <FieldInstructions
           id={instructionsId}
+          labelId={labelId}
           label={field.label}
           parts={instructions}
-          onClose={() => {
-            setInstructionsShown(false);
-            document.getElementById(labelId)?.focus();
-          }}
+          onClose={() => setInstructionsShown(false)}
         />
       )}
       {oneBox && (

@@ -13,17 +13,51 @@ export function InstructionTexts({ parts }: { parts: readonly InstructionPart[] 
   ));
 }
 
-interface FieldInstructionsProps {
+interface InstructionsLabelProps {
   id: string;
   label: string;
+  /** Whether the field's part is shown, in the element `controls` names. */
+  shown: boolean;
+  controls: string;
+  onShow(shown: boolean): void;
+}
+
+/** A field's label as the button that shows and hides its part of the instructions. */
+export function InstructionsLabel({ id, label, shown, controls, onShow }: InstructionsLabelProps) {
+  return (
+    <button
+      id={id}
+      type="button"
+      className="tax-field__label tax-field__label-button"
+      aria-expanded={shown}
+      aria-controls={shown ? controls : undefined}
+      title={`Instructions for ${label}`}
+      onClick={() => onShow(!shown)}
+      onKeyDown={(event) => {
+        if (event.key === "Escape") onShow(false);
+      }}
+    >
+      {label}
+    </button>
+  );
+}
+
+interface FieldInstructionsProps {
+  id: string;
+  /** The label that opened the part, where the focus goes back to. */
+  labelId: string;
+  label: string;
   parts: readonly InstructionPart[];
-  /** Closes the part; the focus goes back to the label that opened it. */
   onClose(): void;
 }
 
 /** A field's part of the form's instructions, shown in its card below the label. */
-export function FieldInstructions({ id, label, parts, onClose }: FieldInstructionsProps) {
+export function FieldInstructions({ id, labelId, label, parts, onClose }: FieldInstructionsProps) {
   const ref = useRef<HTMLElement>(null);
+  const close = () => {
+    document.getElementById(labelId)?.focus();
+    onClose();
+  };
   useEffect(() => {
     ref.current?.scrollIntoView?.({ block: "nearest" });
   }, []);
@@ -36,7 +70,7 @@ export function FieldInstructions({ id, label, parts, onClose }: FieldInstructio
       onKeyDown={(event) => {
         if (event.key !== "Escape") return;
         event.stopPropagation();
-        onClose();
+        close();
       }}
     >
       <InstructionTexts parts={parts} />
@@ -45,7 +79,7 @@ export function FieldInstructions({ id, label, parts, onClose }: FieldInstructio
         className="icon-button field-instructions__close"
         aria-label={`Close the instructions for ${label}`}
         title="Close (Escape)"
-        onClick={onClose}
+        onClick={close}
       >
         <X aria-hidden="true" size={16} />
       </button>
