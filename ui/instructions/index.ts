@@ -2,6 +2,7 @@ export {
   asksForInstructions,
   instructionsFor,
   parseInstructions,
+  reflowInstructions,
   type FormInstructions,
   type InstructionPart,
 } from "./parse-instructions";

@@ -9,6 +9,7 @@ import {
   asksForInstructions,
   instructionsFor,
   parseInstructions,
+  reflowInstructions,
   type FormInstructions,
 } from "./parse-instructions";
 
@@ -88,6 +89,29 @@ describe("instructionsFor", () => {
     ["L99", []],
   ])("gives %s the parts %j", (key, keys) => {
     expect(instructionsFor(instructions, key).map((part) => part.key)).toEqual(keys);
+  });
+});
+
+describe("reflowInstructions", () => {
+  it.each([
+    [
+      "Enter the path to the\nForm 1040 output file.",
+      "Enter the path to the Form 1040 output file.",
+    ],
+    ["A paragraph\nof two lines.\n\nAnother.", "A paragraph of two lines.\n\nAnother."],
+    ["Codes are:\n SD Child.\n SC Stepchild.", "Codes are:\n SD Child.\n SC Stepchild."],
+    [
+      "As follows.\n• Form 1040,\nline 3a.\n- Or 1041.",
+      "As follows.\n• Form 1040, line 3a.\n- Or 1041.",
+    ],
+    [
+      "Conditions.\n1. You are\nclaiming.\na. Mortgage.",
+      "Conditions.\n1. You are claiming.\na. Mortgage.",
+    ],
+    ["net earnings from self-\nemployment.", "net earnings from self-employment."],
+    ["", ""],
+  ])("%j becomes %j", (text, reflowed) => {
+    expect(reflowInstructions(text)).toBe(reflowed);
   });
 });
 

@@ -79,3 +79,29 @@ export function instructionsFor(instructions: FormInstructions, key: string): In
 export function asksForInstructions(comment: string): boolean {
   return /click (?:the )?label for/i.test(comment);
 }
+
+// A line that starts a row of its own: indented, a bullet, or a numbered or lettered item.
+const OWN_LINE = /^(?:\s|[-•*]|\(?[0-9a-zA-Z]{1,2}[.)]\s)/;
+
+/**
+ * A part's text with the file's line breaks inside a paragraph taken out, so that it wraps to the
+ * width it is shown at; blank lines, indented lines and list items keep their own lines.
+ */
+export function reflowInstructions(text: string): string {
+  const out: string[] = [];
+  let joinable = false;
+  for (const line of text.split("\n")) {
+    if (line.trim() === "") {
+      out.push("");
+      joinable = false;
+    } else if (joinable && !OWN_LINE.test(line)) {
+      const before = out.pop() as string;
+      // A word broken at a hyphen keeps it, and no blank comes in between.
+      out.push(before.endsWith("-") ? before + line : `${before} ${line}`);
+    } else {
+      out.push(line);
+      joinable = true;
+    }
+  }
+  return out.join("\n");
+}

@@ -1,14 +1,14 @@
 import { X } from "lucide-react";
 import { useEffect, useRef } from "react";
 
-import type { InstructionPart } from "../instructions";
+import { reflowInstructions, type InstructionPart } from "../instructions";
 import "./instructions.css";
 
 /** Parts of the instructions, each a block of text with its lines as the file breaks them. */
 export function InstructionTexts({ parts }: { parts: readonly InstructionPart[] }) {
   return parts.map((part) => (
     <p key={part.key} className="instructions-text">
-      {part.text}
+      {reflowInstructions(part.text)}
     </p>
   ));
 }

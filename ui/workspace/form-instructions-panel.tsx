@@ -1,7 +1,7 @@
 import { BookOpen, X } from "lucide-react";
 import { useCallback, useEffect, useId, useRef, useState } from "react";
 
-import type { FormInstructions } from "../instructions";
+import { reflowInstructions, type FormInstructions } from "../instructions";
 import { InstructionTexts } from "./field-instructions";
 import "./instructions.css";
 
@@ -39,7 +39,9 @@ function InstructionsPanel({ instructions, formTitle, onClose }: InstructionsPan
         </button>
       </div>
       <div className="instructions-panel__body">
-        {instructions.intro !== "" && <p className="instructions-text">{instructions.intro}</p>}
+        {instructions.intro !== "" && (
+          <p className="instructions-text">{reflowInstructions(instructions.intro)}</p>
+        )}
         {instructions.parts.map((part) => (
           <section key={part.key} className="instructions-panel__part">
             <h3>{part.key.replace(/:$/, "")}</h3>
