@@ -42,8 +42,8 @@ function InstructionsPanel({ instructions, formTitle, onClose }: InstructionsPan
         {instructions.intro !== "" && (
           <p className="instructions-text">{reflowInstructions(instructions.intro)}</p>
         )}
-        {instructions.parts.map((part) => (
-          <section key={part.key} className="instructions-panel__part">
+        {instructions.parts.map((part, index) => (
+          <section key={`${index}:${part.key}`} className="instructions-panel__part">
             <h3>{part.key.replace(/:$/, "")}</h3>
             <InstructionTexts parts={[part]} />
           </section>
