@@ -12,6 +12,7 @@ const pureModules = [
   "ui/wizard",
   "ui/bridge",
   "ui/last-year",
+  "ui/instructions",
 ];
 const viewImports = [
   "**/workspace/**",

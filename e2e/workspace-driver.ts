@@ -91,6 +91,11 @@ export async function rawText(driver: WebDriver): Promise<string> {
   );
 }
 
+/** The card of the Fields view's field with the key. */
+export async function fieldCard(driver: WebDriver, key: string): Promise<WebElement> {
+  return driver.findElement(By.css(`.tax-field[data-field-key="${key}"]`));
+}
+
 /** Picks a form in the sidebar's Form list. */
 export async function chooseForm(driver: WebDriver, title: string): Promise<void> {
   const select = await sidebarBox(driver, "Form");

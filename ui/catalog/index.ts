@@ -5,3 +5,4 @@ export type { FindFormFiles, FormAvailability, FormFilesOutcome } from "./form-a
 export { catalogAvailability, formAvailability } from "./form-availability";
 export { isBundledFolder, otsFolderProblem } from "./ots-folder";
 export { formPagesName } from "./form-pages";
+export { formInstructionsPath } from "./form-instructions";

@@ -49,3 +49,10 @@ export {
   type FileNameReading,
   type SolverFileName,
 } from "./file-name-reading";
+export {
+  misreadMessage,
+  misreadText,
+  readsAsText,
+  rewriteTextLine,
+  solverTextReading,
+} from "./text-reading";

@@ -109,6 +109,8 @@ describe("a new OpenTaxSolver folder", () => {
     expect(document.title).toBe("*federal.txt \u2014 Quillix");
     expect(sent(bridge, "read_template").slice(reads)).toEqual([
       { otsRoot: "/opt/ots", templatePath: "tax_form_files/US_1040/US_1040_template.txt" },
+      // And the form's instructions, should the new folder have them.
+      { otsRoot: "/opt/ots", templatePath: "src/formdata/f1040_instructions.dat" },
     ]);
   });
 

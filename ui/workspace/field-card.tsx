@@ -6,20 +6,26 @@ import {
   fieldChoices,
   fieldWordChoices,
   holdsCapitalGains,
+  lineName,
   rewriteFieldLine,
+  rewriteTextLine,
+  solverTextReading,
   valueRows,
   type ReturnField,
   type SolverFileName,
 } from "../template";
 import type { LastYearEntry } from "../last-year";
 import { CapitalGainsField } from "./capital-gains-field";
+import { FieldInstructions, InstructionsLabel } from "./field-instructions";
 import { FieldNoteBox } from "./field-note-box";
 import { FieldTitle } from "./field-title";
 import { LastYearLine } from "./last-year-line";
+import { MisreadName } from "./misread-name";
 import { sameReturnField } from "./same-return-field";
 import type { TextEdit } from "./text-edit";
 import { ValueControl } from "./value-control";
 import { ValueListField } from "./value-list-field";
+import { useFieldInstructions } from "./use-form-instructions";
 import { useHeldField } from "./use-held-field";
 
 interface FieldCardProps {
@@ -52,16 +58,26 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
   const id = useId();
   const [adding, setAdding] = useState(false);
   const held = useHeldField(field);
+  const instructions = useFieldInstructions(field.key, field.comment);
+  const [instructionsShown, setInstructionsShown] = useState(false);
+  const instructionsId = `${id}-instructions`;
   // While focus is inside a list, it keeps its rows even when an edit leaves it one value.
   const [holdRows, setHoldRows] = useState(false);
   const hintId = field.description === "" ? undefined : `${id}-hint`;
   const capitalGains = holdsCapitalGains(field);
-  const oneBox = !capitalGains && !adding && !holdRows && showsAsOneBox(field);
+  // A name shows as the solver reads it, the rest of its line included.
+  const reading = solverTextReading(field);
+  const misread = reading !== null && reading !== field.value ? reading : null;
+  const misreadId = `${id}-misread`;
+  const oneBox =
+    reading !== null || (!capitalGains && !adding && !holdRows && showsAsOneBox(field));
   const labelId = `${id}-label`;
   const check = oneBox ? amountMessage(field, field.value) : "";
   const checkId = `${id}-check`;
   const boxDescribedBy =
-    [check !== "" ? checkId : undefined, hintId].filter(Boolean).join(" ") || undefined;
+    [check !== "" ? checkId : undefined, misread !== null ? misreadId : undefined, hintId]
+      .filter(Boolean)
+      .join(" ") || undefined;
   return (
     <div
       className={oneBox ? "tax-field" : "tax-field tax-field--list"}
@@ -74,27 +90,51 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
       }}
     >
       <div className="tax-field__head">
-        <FieldTitle field={field} id={labelId} htmlFor={oneBox ? id : undefined} />
+        {instructions.length > 0 ? (
+          <InstructionsLabel
+            id={labelId}
+            label={lineName(field.key) ?? field.label}
+            shown={instructionsShown}
+            controls={instructionsId}
+            onShow={setInstructionsShown}
+          />
+        ) : (
+          <FieldTitle field={field} id={labelId} htmlFor={oneBox ? id : undefined} />
+        )}
         {field.follows !== "" && <span className="tax-field__follows">after {field.follows}</span>}
       </div>
+      {instructionsShown && instructions.length > 0 && (
+        <FieldInstructions
+          id={instructionsId}
+          labelId={labelId}
+          label={field.label}
+          parts={instructions}
+          onClose={() => setInstructionsShown(false)}
+        />
+      )}
       {oneBox && (
         <div className="tax-field__control">
           <ValueControl
             id={id}
             name={field.label}
-            value={field.value}
+            label={instructions.length > 0 ? field.label : undefined}
+            value={reading ?? field.value}
             choices={fieldChoices(field)}
             words={fieldWordChoices(field.comment)}
             describedBy={boxDescribedBy}
             invalid={check !== ""}
             onType={(value) => {
               const target = held.current();
-              onEdit((text) => rewriteFieldLine(text, target, value));
+              onEdit((text) =>
+                reading !== null
+                  ? rewriteTextLine(text, target, value)
+                  : rewriteFieldLine(text, target, value),
+              );
             }}
             onFocus={held.hold}
             onBlur={held.release}
           />
-          {field.list !== null && (
+          {field.list !== null && reading === null && (
             <button
               type="button"
               className="icon-button"
@@ -111,6 +151,9 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
         <p id={checkId} className="value-row__refusal">
           {check}
         </p>
+      )}
+      {misread !== null && (
+        <MisreadName id={misreadId} field={field} reading={misread} onEdit={onEdit} />
       )}
       {oneBox && <FieldNoteBox field={field} onEdit={onEdit} />}
       {!oneBox && capitalGains && (

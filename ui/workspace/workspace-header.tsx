@@ -10,6 +10,8 @@ interface WorkspaceHeaderProps {
   onTab(tab: TabId): void;
   /** Steps back and forth through the document's edits; each is off when there is none. */
   history: { canUndo: boolean; canRedo: boolean; undo(): void; redo(): void };
+  /** Shown under the heading: the form's instructions, when the folder has them. */
+  headingAction?: ReactNode;
 }
 
 /** A small button of the header, named by its tooltip's words and the key that does the same. */
@@ -46,12 +48,13 @@ export const TAB_PANEL_ID = "workspace-view";
 
 /** Eyebrow and heading on the left, the four view tabs on the right. */
 export function WorkspaceHeader(props: WorkspaceHeaderProps) {
-  const { eyebrow, heading, activeTab, onTab, history } = props;
+  const { eyebrow, heading, activeTab, onTab, history, headingAction } = props;
   return (
     <header className="workspace-header">
       <div>
         <p className="eyebrow">{eyebrow}</p>
         <h2>{heading}</h2>
+        {headingAction}
       </div>
       <div className="workspace-header__actions">
         <HistoryButton

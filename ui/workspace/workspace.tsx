@@ -10,6 +10,7 @@ import type { EarlyStart } from "./early-start";
 import { acceptFederalOffer, federalOffer, federalOfferTakenNotice } from "./federal-offer";
 import { FieldsView, type FieldFocusRequest } from "./fields-view";
 import { FirstSteps } from "./first-steps";
+import { FormInstructionsButton } from "./form-instructions-panel";
 import { KeptView } from "./kept-view";
 import { LastYearPanel } from "./last-year-panel";
 import { QuestionDialog } from "./question-dialog";
@@ -17,6 +18,7 @@ import { RawView } from "./raw-view";
 import { Sidebar } from "./sidebar";
 import { StatusBanner, type BannerAction } from "./status-banner";
 import { useFolderChoice } from "./use-folder-choice";
+import { InstructionsContext, useFormInstructions } from "./use-form-instructions";
 import { useWorkspace, type WorkspaceModel } from "./use-workspace";
 import { TAB_PANEL_ID, WorkspaceHeader, tabButtonId } from "./workspace-header";
 import { headerText } from "./workspace-text";
@@ -109,6 +111,7 @@ export function Workspace({
   const model = useWorkspace(store, early);
   const [stepsShown, setStepsShown] = useState(firstStart);
   const choice = useFolderChoice(model);
+  const instructions = useFormInstructions(model.otsRoot, model.form.id, model.schema !== null);
   const { eyebrow, heading } = headerText(model.activeTab, model.form);
   const { error, templateText, schema, lastResult, federalResults } = model;
   const formId = model.form.id;
@@ -141,6 +144,15 @@ export function Workspace({
             activeTab={model.activeTab}
             onTab={model.setActiveTab}
             history={model}
+            headingAction={
+              model.activeTab !== "wizard" && (
+                <FormInstructionsButton
+                  key={model.form.id}
+                  instructions={instructions}
+                  formTitle={model.form.title}
+                />
+              )
+            }
           />
           <StatusBanner
             error={model.error}
@@ -163,7 +175,9 @@ export function Workspace({
             role="tabpanel"
             aria-labelledby={tabButtonId(model.activeTab)}
           >
-            <TabViews model={model} />
+            <InstructionsContext.Provider value={instructions}>
+              <TabViews model={model} />
+            </InstructionsContext.Provider>
           </div>
         </main>
       </div>

@@ -1,0 +1,8 @@
+export {
+  asksForInstructions,
+  instructionsFor,
+  parseInstructions,
+  reflowInstructions,
+  type FormInstructions,
+  type InstructionPart,
+} from "./parse-instructions";
