@@ -10,11 +10,12 @@ import {
   Save,
   type LucideIcon,
 } from "lucide-react";
-import { useId, useState, type ReactNode } from "react";
+import { useId, useState, type FocusEvent, type ReactNode } from "react";
 
 import { FORM_CATALOG, formsInCategory, type FormCategory, type FormDefinition } from "../catalog";
-import type { FolderChoice } from "./use-folder-choice";
+import type { FolderChoice, FolderTake } from "./use-folder-choice";
 import type { WorkspaceModel } from "./use-workspace";
+import { folderRefusedText } from "./workspace-text";
 import "./sidebar.css";
 
 const CATEGORIES: readonly FormCategory[] = ["Federal", "State"];
@@ -29,16 +30,24 @@ interface TextBoxProps {
   note?: string;
   /** A control beside the box, such as its Browse button. */
   beside?: ReactNode;
-  onBlur?(): void;
+  onBlur?(event: FocusEvent<HTMLInputElement>): void;
   onEnter?(): void;
+  /** Why the box's text is refused; the box is marked invalid while it is given. */
+  problem?: string;
   /** Shown under the note, such as a link. */
   after?: ReactNode;
 }
 
 /** A captioned one-line box of the sidebar, spell checking off. */
 function TextBox(props: TextBoxProps) {
-  const { label, value, onChange, note, beside, onBlur, onEnter, after } = props;
+  const { label, value, onChange, note, beside, onBlur, onEnter, problem, after } = props;
   const id = useId();
+  const described = [
+    problem === undefined ? "" : `${id}-problem`,
+    note === undefined ? "" : `${id}-note`,
+  ]
+    .filter((part) => part !== "")
+    .join(" ");
   const box = (
     <input
       id={id}
@@ -46,7 +55,9 @@ function TextBox(props: TextBoxProps) {
       value={value}
       spellCheck={false}
       autoComplete="off"
-      aria-describedby={note === undefined ? undefined : `${id}-note`}
+      aria-invalid={problem === undefined ? undefined : true}
+      aria-errormessage={problem === undefined ? undefined : `${id}-problem`}
+      aria-describedby={described === "" ? undefined : described}
       onChange={(event) => onChange(event.target.value)}
       onBlur={onBlur}
       onKeyDown={(event) => {
@@ -64,6 +75,11 @@ function TextBox(props: TextBoxProps) {
           {box}
           {beside}
         </div>
+      )}
+      {problem !== undefined && (
+        <p id={`${id}-problem`} className="field-stack__problem">
+          {problem}
+        </p>
       )}
       {note !== undefined && (
         <p id={`${id}-note`} className="field-stack__note">
@@ -177,32 +193,76 @@ function BrowseButton({
 }
 
 /**
- * The folder box: a new folder counts once it is typed, on Enter or when the box is left, or
- * chosen with Browse. A folder that will not serve stays in the box, with the banner saying why.
+ * The folder box shows the folder in use, or the text being typed. A new folder counts once it is
+ * typed, on Enter or when the box is left, or chosen with Browse. A refused text stays in the box
+ * marked as refused, saying which folder stays in use, until it is edited or the box is left.
  */
-function FolderBox({ model, choice }: { model: WorkspaceModel; choice: FolderChoice }) {
+function FolderBox({
+  model,
+  choice,
+}: {
+  model: WorkspaceModel;
+  choice: FolderChoice<WorkspaceModel>;
+}) {
   const [draft, setDraft] = useState<string | null>(null);
+  const [refused, setRefused] = useState<string | null>(null);
+  const settle = (text: string, take: FolderTake | null) => {
+    if (take?.taken === true) {
+      setDraft(null);
+      setRefused(null);
+    } else if (take?.problem != null) {
+      setRefused(text);
+    }
+  };
   const commit = () => {
     if (draft === null) return;
     if (draft === model.otsRoot) {
       setDraft(null);
       return;
     }
-    void choice.takeFolder(draft).then((taken) => {
-      if (taken) setDraft(null);
-    });
+    const text = draft;
+    void choice.takeFolder(text).then((take) => settle(text, take));
+  };
+  const leave = (event: FocusEvent<HTMLInputElement>) => {
+    if (draft !== null && draft === refused) {
+      setDraft(null);
+      setRefused(null);
+      return;
+    }
+    const next = event.relatedTarget;
+    if (draft === null || !(next instanceof HTMLButtonElement)) {
+      commit();
+      return;
+    }
+    // A button is being pressed. Taking the folder now could disable or move it before the press
+    // ends, and the click would be lost: the folder is taken as the click arrives (or as the
+    // button is left unclicked), and the button's action waits for it.
+    const take = () => {
+      next.removeEventListener("click", take);
+      next.removeEventListener("focusout", take);
+      commit();
+    };
+    next.addEventListener("click", take);
+    next.addEventListener("focusout", take);
   };
   const browse = () =>
-    void choice.browseFolder().then((taken) => {
-      if (taken) setDraft(null);
+    choice.afterFolder(() => {
+      void choice.browseFolder().then((take) => {
+        if (take?.taken === true) settle("", take);
+      });
     });
+  const shownRefused = draft !== null && draft === refused;
   return (
     <TextBox
       label="OpenTaxSolver folder"
       value={draft ?? model.otsRoot}
-      onChange={setDraft}
-      onBlur={commit}
+      onChange={(text) => {
+        setDraft(text);
+        setRefused(null);
+      }}
+      onBlur={leave}
       onEnter={commit}
+      problem={shownRefused ? folderRefusedText(model.otsRoot) : undefined}
       beside={
         <BrowseButton
           label="Browse for the OpenTaxSolver folder"
@@ -228,7 +288,13 @@ function FolderBox({ model, choice }: { model: WorkspaceModel; choice: FolderCho
 }
 
 /** The Form list; forms the chosen folder lacks are marked and cannot be chosen. */
-function FormList({ model }: { model: WorkspaceModel }) {
+function FormList({
+  model,
+  choice,
+}: {
+  model: WorkspaceModel;
+  choice: FolderChoice<WorkspaceModel>;
+}) {
   const id = useId();
   const missing = (form: FormDefinition) => {
     const found = model.availability?.get(form.id);
@@ -246,7 +312,10 @@ function FormList({ model }: { model: WorkspaceModel }) {
         id={id}
         value={model.form.id}
         aria-describedby={unavailable.length > 0 ? `${id}-note` : undefined}
-        onChange={(event) => model.selectForm(event.target.value)}
+        onChange={(event) => {
+          const id = event.target.value;
+          choice.afterFolder((latest) => latest.selectForm(id));
+        }}
       >
         {CATEGORIES.map((category) => (
           <optgroup key={category} label={category}>
@@ -278,8 +347,16 @@ function FormList({ model }: { model: WorkspaceModel }) {
 }
 
 /** Settings, file actions and the solver action. */
-export function Sidebar({ model, choice }: { model: WorkspaceModel; choice: FolderChoice }) {
+export function Sidebar({
+  model,
+  choice,
+}: {
+  model: WorkspaceModel;
+  choice: FolderChoice<WorkspaceModel>;
+}) {
   const { busy } = model;
+  // An action clicked while a folder typed just before is being taken runs on that folder.
+  const act = (action: (latest: WorkspaceModel) => void) => () => choice.afterFolder(action);
   return (
     <aside className="sidebar">
       <div className="brand-block">
@@ -292,19 +369,19 @@ export function Sidebar({ model, choice }: { model: WorkspaceModel; choice: Fold
 
       <FolderBox model={model} choice={choice} />
 
-      <FormList model={model} />
+      <FormList model={model} choice={choice} />
 
       <ActionButton
         icon={RefreshCw}
         label="Blank template"
         disabled={busy}
-        onClick={model.loadBlankTemplate}
+        onClick={act((latest) => latest.loadBlankTemplate())}
       />
       <ActionButton
         icon={History}
         label="Start from last year's return"
         disabled={busy}
-        onClick={model.lastYear.startFromLastYear}
+        onClick={act((latest) => latest.lastYear.startFromLastYear())}
       />
 
       <hr className="divider" />
@@ -317,13 +394,13 @@ export function Sidebar({ model, choice }: { model: WorkspaceModel; choice: Fold
         browseTip="Choose a file and load it"
         shortcut="Ctrl+O"
         busy={busy}
-        onBrowse={model.browseLoadPath}
+        onBrowse={act((latest) => latest.browseLoadPath())}
       />
       <ActionButton
         icon={FileInput}
         label="Load file"
         disabled={busy || model.loadPath.length === 0}
-        onClick={model.loadFile}
+        onClick={act((latest) => latest.loadFile())}
       />
 
       <PathBox
@@ -333,13 +410,13 @@ export function Sidebar({ model, choice }: { model: WorkspaceModel; choice: Fold
         browseLabel="Browse for a place to save"
         browseTip="Choose a place and save there"
         busy={busy}
-        onBrowse={model.browseSavePath}
+        onBrowse={act((latest) => latest.browseSavePath())}
       />
       <ActionButton
         icon={Save}
         label="Save file"
         disabled={busy || model.savePath.length === 0}
-        onClick={model.saveFile}
+        onClick={act((latest) => latest.saveFile())}
         shortcut="Ctrl+S"
       />
 
@@ -356,7 +433,7 @@ export function Sidebar({ model, choice }: { model: WorkspaceModel; choice: Fold
           icon={Play}
           label="Compute tax"
           disabled={busy || model.templateText.length === 0}
-          onClick={model.computeTax}
+          onClick={act((latest) => latest.computeTax())}
           primary
         />
       </div>

@@ -90,7 +90,7 @@ export function useComputing(store: KeyValueStore, status: Status) {
     setKeptResults(null);
   }, []);
 
-  const { begin, end, setError, setWarning, setNotice } = status;
+  const { begin, end, setError, setWarning, setNotice, setFolderUsed } = status;
   const computeTax = useCallback(
     async (request: ComputeRequest): Promise<void> => {
       begin();
@@ -123,6 +123,7 @@ export function useComputing(store: KeyValueStore, status: Status) {
           setComputations((kept) => recordComputation(kept, target.id, result));
           if (banner.kind === "error") setError(banner.text);
           else showBanner();
+          setFolderUsed(request.otsRoot);
         });
         if (banner.kind === "error") return;
         // Only a clean run of a real solver replaces the results kept beside a return, which
@@ -143,11 +144,12 @@ export function useComputing(store: KeyValueStore, status: Status) {
         }
       } catch (failure) {
         setError(failureText(failure));
+        setFolderUsed(request.otsRoot);
       } finally {
         end();
       }
     },
-    [begin, end, setError, setWarning, setNotice],
+    [begin, end, setError, setWarning, setNotice, setFolderUsed],
   );
 
   return {

@@ -52,7 +52,7 @@ export function useDocumentFiles({
 }: DocumentFilesParts) {
   // Template and file loads both replace the text: only the newest one started may apply.
   const textRequest = useRef(0);
-  const { setError, setNotice, busyWhile } = status;
+  const { setError, setNotice, setFolderUsed, busyWhile } = status;
 
   function putText(content: string, file: string | null): void {
     doc.replaceText(content, file);
@@ -169,10 +169,14 @@ export function useDocumentFiles({
       folder.setSelectedFormId(target.id);
       doc.setInputFileName(target.defaultFileName);
       setNotice(templateLoadedNotice(target.title));
+      setFolderUsed(otsRoot);
       return true;
     } catch (failure) {
       // A superseded load says nothing: the newer one owns the banner.
-      if (request === textRequest.current) setError(failureText(failure));
+      if (request === textRequest.current) {
+        setError(failureText(failure));
+        setFolderUsed(otsRoot);
+      }
       return false;
     }
   }
@@ -234,7 +238,7 @@ export function useDocumentFiles({
    * document stays; only a blank template nobody has touched yet (or no text at all) is replaced
    * by the new folder's, since the old folder's blank may not be what its solver reads.
    */
-  function changeFolder(otsRoot: string): void {
+  async function changeFolder(otsRoot: string): Promise<void> {
     const before = folder.latest.current;
     if (otsRoot === before.otsRoot) return;
     folder.setOtsRoot(otsRoot);
@@ -244,7 +248,7 @@ export function useDocumentFiles({
       state.documentPath === null &&
       state.templateText === state.savedText &&
       before.formTemplate?.text === state.templateText;
-    void busyWhile(async () => {
+    await busyWhile(async () => {
       if (state.templateText === "" || untouchedBlank) {
         await loadTemplateInto(target, otsRoot);
         return;

@@ -50,7 +50,10 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   // Set once the first template has loaded (or failed to): later requests wait for it.
   const [startDone, setStartDone] = useState(startText !== null);
 
-  const status = useStatus(startText === null ? "" : templateLoadedNotice(start.form.title));
+  const status = useStatus(
+    startText === null ? "" : templateLoadedNotice(start.form.title),
+    startText === null ? null : start.otsRoot,
+  );
   const doc = useDocument({
     text: startText,
     loadPath: start.loadPath,
@@ -286,6 +289,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     error: status.error,
     warning: status.warning,
     notice: status.notice,
+    folderUsed: status.folderUsed,
     lastResult,
     resultFormId: computing.resultFormId,
     resultsOutOfDate,

@@ -15,7 +15,7 @@ import { LastYearPanel } from "./last-year-panel";
 import { QuestionDialog } from "./question-dialog";
 import { RawView } from "./raw-view";
 import { Sidebar } from "./sidebar";
-import { StatusBanner, type BannerAction } from "./status-banner";
+import { FolderUsed, StatusBanner, type BannerAction } from "./status-banner";
 import { useFolderChoice } from "./use-folder-choice";
 import { useWorkspace, type WorkspaceModel } from "./use-workspace";
 import { TAB_PANEL_ID, WorkspaceHeader, tabButtonId } from "./workspace-header";
@@ -145,6 +145,7 @@ export function Workspace({
             notice={model.notice}
             action={action}
           />
+          <FolderUsed otsRoot={model.folderUsed} />
           <FirstSteps
             standIn={isBundledFolder(model.otsRoot) && model.notice !== STAND_IN_NOTICE}
             showSteps={stepsShown}
