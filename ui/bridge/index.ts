@@ -26,6 +26,7 @@ export {
   createFolder,
   fileStatus,
   openServed,
+  realPath,
   showDocument,
   windowStart,
 } from "./window";

@@ -62,6 +62,11 @@ describe("userPath", () => {
     expect(isInside("/opt/q/ots/tax_form_files/a.txt", "/opt/q/ots")).toBe(true);
     expect(isInside("/opt/q/ots2/a.txt", "/opt/q/ots")).toBe(false);
     expect(isInside("/a.txt", "")).toBe(false);
+    expect(isInside("/a.txt", "/")).toBe(true);
+    expect(isInside("/opt/q/ots/a.txt", "/opt/q/ots/")).toBe(true);
+    expect(isInside("/opt/q/ots", "/opt/q/ots")).toBe(false);
+    expect(isInside("C:\\OTS\\tax_form_files\\a.txt", "C:\\OTS\\tax_form_files")).toBe(true);
+    expect(isInside("C:\\OTS2\\a.txt", "C:\\OTS")).toBe(false);
   });
 });
 

@@ -7,6 +7,7 @@ import {
   fileStatus,
   readTemplate,
   readTextFile,
+  realPath,
   writeTextFile,
   type FileContentResult,
 } from "../bridge";
@@ -16,7 +17,7 @@ import type { DocumentState } from "./use-document";
 import type { FolderAndForm } from "./use-folder-and-form";
 import type { Question, QuestionAnswer } from "./use-question";
 import type { Status } from "./use-status";
-import { isSampleFile } from "./sample-file";
+import { isSampleFileReally } from "./sample-file";
 import { userPath } from "./user-path";
 import type { TabId } from "./workspace-text";
 import {
@@ -187,9 +188,17 @@ export function useDocumentFiles({
     try {
       const { content } = await readTextFile(path);
       if (request !== textRequest.current) return;
-      const places = folder.latest.current;
+      const before = folder.latest.current;
       // A file of an OpenTaxSolver folder is a sample: saving it asks for a place of its own.
-      const sample = isSampleFile(path, places.otsRoot, places.shippedFolder, places.home);
+      const sample = await isSampleFileReally(
+        path,
+        before.otsRoot,
+        before.shippedFolder,
+        before.home,
+        realPath,
+      );
+      if (request !== textRequest.current) return;
+      const places = folder.latest.current;
       putText(content, sample ? null : path);
       showTab("fields");
       const named = formForTitle(content);

@@ -32,9 +32,9 @@ export function userPath(text: string, home: string): UserPath {
   };
 }
 
-/** Whether `path` lies inside `folder`. */
+/** Whether `path` lies inside `folder`; either slash separates names, as on Windows. */
 export function isInside(path: string, folder: string): boolean {
-  if (folder === "") return false;
-  const base = folder.endsWith("/") ? folder : `${folder}/`;
-  return path.startsWith(base);
+  const base = folder.replace(/[\\/]+$/, "");
+  if (base === "" && folder === "") return false;
+  return path.startsWith(base) && /^[\\/]./.test(path.slice(base.length));
 }

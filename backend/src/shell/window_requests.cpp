@@ -164,6 +164,11 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
     create_folder(args, actions, respond);
   } else if (command == "open_served") {
     open_served(args, actions, respond);
+  } else if (command == "real_path") {
+    const auto* path = take_text("real_path", args, "path", respond);
+    if (path != nullptr) {
+      answer({{"path", optional_text(actions.real_path(path->get<std::string>()))}}, respond);
+    }
   } else {
     return false;
   }
