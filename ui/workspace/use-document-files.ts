@@ -12,7 +12,7 @@ import {
   type FileContentResult,
 } from "../bridge";
 import { findForm, formForTitle, type FormDefinition } from "../catalog";
-import { documentName, fileName, folderOf } from "./document";
+import { documentName, fileName, folderOf, saveSuggestion } from "./document";
 import type { DocumentState } from "./use-document";
 import type { FolderAndForm } from "./use-folder-and-form";
 import type { Question, QuestionAnswer } from "./use-question";
@@ -104,7 +104,7 @@ export function useDocumentFiles({
   async function saveDocument(chosen?: string): Promise<boolean> {
     let target = chosen ?? doc.latest.current.savePath;
     if (target === "") {
-      const chosen = await choose("save", chooserStart(""));
+      const chosen = await choose("save", chooserStart("", "save"));
       if (chosen === null) return false;
       doc.setSavePath(chosen);
       target = chosen;
@@ -272,21 +272,29 @@ export function useDocumentFiles({
     void loadBlankTemplate(findForm(id));
   }
 
-  /** Where a chooser starts: the box's path made whole, else the document's file. */
-  function chooserStart(text: string): string {
-    const resolved = userPath(text, folder.latest.current.home);
-    return "path" in resolved ? resolved.path : (doc.latest.current.documentPath ?? "");
+  /**
+   * Where a chooser starts: the box's path made whole, else the document's file; the Save chooser
+   * else suggests the form's file name in the folder of the last return saved.
+   */
+  function chooserStart(text: string, mode: "open" | "save"): string {
+    const places = folder.latest.current;
+    const resolved = userPath(text, places.home);
+    if ("path" in resolved) return resolved.path;
+    const { documentPath, saveFolder } = doc.latest.current;
+    if (mode === "open") return documentPath ?? "";
+    const form = findForm(places.selectedFormId);
+    return saveSuggestion(documentPath, saveFolder, places.home, form.defaultFileName);
   }
 
   async function browseLoadPath(): Promise<string | null> {
-    const chosen = await choose("open", chooserStart(doc.latest.current.loadPath));
+    const chosen = await choose("open", chooserStart(doc.latest.current.loadPath, "open"));
     if (chosen !== null) doc.setLoadPath(chosen);
     return chosen;
   }
 
   /** Chooses a place and saves there, as Save file does with a typed path. */
   async function browseSavePath(): Promise<void> {
-    const chosen = await choose("save", chooserStart(doc.latest.current.savePath));
+    const chosen = await choose("save", chooserStart(doc.latest.current.savePath, "save"));
     if (chosen === null) return;
     doc.setSavePath(chosen);
     await busyWhile(() => saveDocument(chosen));

@@ -58,6 +58,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     text: startText,
     loadPath: start.loadPath,
     inputFileName: start.inputFileName,
+    saveFolder: start.saveFolder,
   });
   const folder = useFolderAndForm(
     {
@@ -112,10 +113,16 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   }, [doc.textLoads]);
 
   const { otsRoot, selectedFormId } = folder;
-  const { savePath, loadPath } = doc;
+  const { savePath, loadPath, saveFolder } = doc;
   useEffect(() => {
-    savePreferences(store, { otsRoot, selectedFormId, savePath, loadPath });
-  }, [store, otsRoot, selectedFormId, savePath, loadPath]);
+    savePreferences(store, {
+      otsRoot,
+      selectedFormId,
+      savePath,
+      loadPath,
+      saveFolder: saveFolder === "" ? undefined : saveFolder,
+    });
+  }, [store, otsRoot, selectedFormId, savePath, loadPath, saveFolder]);
 
   useEffect(() => {
     saveAnswers(store, answers);
@@ -266,6 +273,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     schema: folder.schema,
     editText: doc.editText,
     documentPath: doc.documentPath,
+    documentLoads: doc.textLoads,
     unsaved: doc.unsaved,
     activeTab,
     setActiveTab,

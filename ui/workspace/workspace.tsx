@@ -54,6 +54,7 @@ function TabViews({ model }: { model: WorkspaceModel }) {
           federalResults={model.federalResults}
           formId={model.form.id}
           focusRequest={fieldRequest}
+          documentKey={model.documentLoads}
           lastYear={model.lastYear.values}
           lastYearPanel={
             <LastYearPanel lastYear={model.lastYear} form={model.form} busy={model.busy} />
@@ -61,7 +62,11 @@ function TabViews({ model }: { model: WorkspaceModel }) {
         />
       </KeptView>
       <KeptView shown={tab === "raw"}>
-        <RawView text={model.templateText} onChange={model.setTemplateText} />
+        <RawView
+          text={model.templateText}
+          onChange={model.setTemplateText}
+          documentKey={model.documentLoads}
+        />
       </KeptView>
       <KeptView shown={tab === "results"}>
         <ResultsView
