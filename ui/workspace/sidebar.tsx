@@ -120,7 +120,7 @@ function ActionButton({
       type="button"
       className={`button ${primary ? "button--primary" : "button--secondary"}`}
       disabled={disabled}
-      title={shortcut === undefined ? undefined : `${label} (${shortcut})`}
+      data-tip={shortcut === undefined ? undefined : `${label} (${shortcut})`}
       aria-keyshortcuts={keyShortcut(shortcut)}
       onClick={onClick}
     >
@@ -181,7 +181,7 @@ function BrowseButton({
       type="button"
       className="button button--secondary browse-button"
       aria-label={label}
-      title={shortcut === undefined ? tip : `${tip} (${shortcut})`}
+      data-tip={shortcut === undefined ? tip : `${tip} (${shortcut})`}
       aria-keyshortcuts={keyShortcut(shortcut)}
       disabled={disabled}
       onClick={onClick}

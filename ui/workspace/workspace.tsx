@@ -18,6 +18,7 @@ import { Sidebar } from "./sidebar";
 import { FolderUsed, StatusBanner, type BannerAction } from "./status-banner";
 import { useFolderChoice } from "./use-folder-choice";
 import { useWorkspace, type WorkspaceModel } from "./use-workspace";
+import { TipLayer } from "./tip-layer";
 import { TAB_PANEL_ID, WorkspaceHeader, tabButtonId } from "./workspace-header";
 import { headerText } from "./workspace-text";
 
@@ -172,6 +173,7 @@ export function Workspace({
       {model.question !== null && (
         <QuestionDialog question={model.question} onAnswer={model.answerQuestion} />
       )}
+      <TipLayer />
     </>
   );
 }
