@@ -33,7 +33,7 @@ export function formsFilledNotice(path: string): string {
 /** The official forms filled out with the last clean run's results, and the action that fills them. */
 export function useFilledForms(status: Status) {
   const [filled, setFilled] = useState<FilledForms | null>(null);
-  const { begin, end, setError, setNotice } = status;
+  const { begin, end, setError, setNotice, setFolderUsed } = status;
 
   const fill = useCallback(
     async (request: FillRequest): Promise<void> => {
@@ -57,10 +57,12 @@ export function useFilledForms(status: Status) {
       } catch (failure) {
         setError(failureText(failure));
       } finally {
+        // The folder's PDF tool and form pages filled them, or failed to.
+        setFolderUsed(request.otsRoot);
         end();
       }
     },
-    [begin, end, setError, setNotice],
+    [begin, end, setError, setNotice, setFolderUsed],
   );
 
   /** A new document or form: its forms are not these. */
