@@ -69,8 +69,8 @@ async function startHereShown(): Promise<boolean> {
   return driver.executeScript<boolean>('return document.body.textContent.includes("Start here");');
 }
 
-async function titleOf(css: string): Promise<string | null> {
-  return driver.findElement(By.css(css)).getAttribute("title");
+async function tipOf(css: string): Promise<string | null> {
+  return driver.findElement(By.css(css)).getAttribute("data-tip");
 }
 
 describe.runIf(chooserScript !== "")("a filer's first hour", () => {
@@ -107,17 +107,17 @@ describe.runIf(chooserScript !== "")("a filer's first hour", () => {
   });
 
   it("names the shortcuts in the tooltips", async () => {
-    expect(await (await sidebarButton(driver, "Save file")).getAttribute("title")).toBe(
+    expect(await (await sidebarButton(driver, "Save file")).getAttribute("data-tip")).toBe(
       "Save file (Ctrl+S)",
     );
-    expect(await titleOf('[aria-label="Browse for a file to load"]')).toBe(
+    expect(await tipOf('[aria-label="Browse for a file to load"]')).toBe(
       "Choose a file and load it (Ctrl+O)",
     );
-    expect(await titleOf("#tab-fields")).toBe("Fields (Ctrl+F searches the fields)");
+    expect(await tipOf("#tab-fields")).toBe("Fields (Ctrl+F searches the fields)");
   });
 
   it("undoes an edit with the Undo button, whose tooltip names Ctrl+Z", async () => {
-    expect(await titleOf('[aria-label="Undo"]')).toBe("Undo (Ctrl+Z)");
+    expect(await tipOf('[aria-label="Undo"]')).toBe("Undo (Ctrl+Z)");
     const before = await rawText(driver);
     const raw = await driver.findElement(
       By.css("textarea[aria-label='Raw OpenTaxSolver template']"),

@@ -23,6 +23,8 @@ add_library(quillix_commands STATIC
   src/text/utf8.cpp
   src/text/text_encoding.cpp
   src/platform/process_command_line.cpp
+  src/platform/real_path.cpp
+  src/platform/real_path.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp

@@ -27,6 +27,7 @@ export {
   createFolder,
   fileStatus,
   openServed,
+  realPath,
   showDocument,
   windowStart,
 } from "./window";

@@ -29,6 +29,7 @@ const WindowStartShape: Describe<WindowStart> = object({
   startFile: nullable(string()),
   shippedFolder: string(),
 });
+// A chosen path, or a real one; null for none.
 const ChosenShape: Describe<{ path: string | null }> = object({ path: nullable(string()) });
 /** Whether a file exists, and when it was last modified (milliseconds since the epoch). */
 export interface FileStatus {
@@ -74,6 +75,14 @@ export async function closeWindow(): Promise<void> {
 /** Whether anything exists at `path`, and since when. */
 export async function fileStatus(path: string): Promise<FileStatus> {
   return checked(await callCommand("file_exists", { path }), FileStatusShape);
+}
+
+/**
+ * The absolute path of what stands at `path`, its links followed and its names spelt as the file
+ * system holds them; null when nothing stands there.
+ */
+export async function realPath(path: string): Promise<string | null> {
+  return checked(await callCommand("real_path", { path }), ChosenShape).path;
 }
 
 /** Makes the folder at `path` with its missing parents. */

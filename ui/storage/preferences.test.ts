@@ -19,6 +19,9 @@ describe("loadPreferences", () => {
     expect(loaded(JSON.stringify(record))).toEqual(record);
     expect(loaded('{"selectedFormId":"or-40"}')).toEqual({ selectedFormId: "or-40" });
     expect(loaded("{}")).toEqual({});
+    // The folder of the last save came later; records from before it read as they were.
+    const later = { ...record, saveFolder: "/home/ann/taxes" };
+    expect(loaded(JSON.stringify(later))).toEqual(later);
   });
 
   it.each([
@@ -30,9 +33,11 @@ describe("loadPreferences", () => {
     ["a JSON string", '"us-1040"'],
     ["a JSON number", "5"],
     [
-      "a fifth member",
+      "an unknown member",
       '{"otsRoot":"/ots","selectedFormId":"ca-540","savePath":"","loadPath":"","theme":"dark"}',
     ],
+    ["saveFolder null", '{"otsRoot":"/ots","saveFolder":null}'],
+    ["a member named __proto__ beside saveFolder", '{"saveFolder":"/home/ann","__proto__":"x"}'],
     ["savePath null", '{"otsRoot":"/ots","savePath":null}'],
     ["a number member", '{"otsRoot":"/ots","selectedFormId":7}'],
     ["a list member", '{"loadPath":["/a"]}'],
@@ -51,11 +56,12 @@ describe("savePreferences", () => {
       loadPath: 'C:\\in "x".txt',
       savePath: "out.txt",
       selectedFormId: "or-40",
+      saveFolder: "/home/ann/taxes",
       otsRoot: "__bundled__",
     });
     expect(store.snapshot()).toEqual({
       [PREFERENCES_KEY]:
-        '{"otsRoot":"__bundled__","selectedFormId":"or-40","savePath":"out.txt","loadPath":"C:\\\\in \\"x\\".txt"}',
+        '{"otsRoot":"__bundled__","selectedFormId":"or-40","savePath":"out.txt","loadPath":"C:\\\\in \\"x\\".txt","saveFolder":"/home/ann/taxes"}',
     });
   });
 
@@ -90,6 +96,7 @@ describe("startValues", () => {
       inputFileName: "US_1040_2025.txt",
       loadPath: "",
       savePath: "",
+      saveFolder: "",
     });
   });
 

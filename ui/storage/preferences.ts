@@ -2,12 +2,16 @@ import { is, object, optional, string } from "superstruct";
 import { findForm, type FormDefinition } from "../catalog";
 import type { KeyValueStore } from "./key-value-store";
 
-/** The user's four sidebar settings, each optional. */
+/**
+ * The user's four sidebar settings and the folder of the return last saved, each optional. A
+ * record of an earlier version, which has no folder, reads as it was.
+ */
 export interface Preferences {
   otsRoot?: string;
   selectedFormId?: string;
   savePath?: string;
   loadPath?: string;
+  saveFolder?: string;
 }
 
 /** Storage key of the preferences record. */
@@ -24,6 +28,7 @@ const PreferencesShape = object({
   selectedFormId: optional(string()),
   savePath: optional(string()),
   loadPath: optional(string()),
+  saveFolder: optional(string()),
 });
 
 /** The stored preferences, or the empty record when nothing sound is stored. */
@@ -49,6 +54,7 @@ export function savePreferences(store: KeyValueStore, preferences: Preferences):
     selectedFormId: preferences.selectedFormId,
     savePath: preferences.savePath,
     loadPath: preferences.loadPath,
+    saveFolder: preferences.saveFolder,
   };
   store.write(PREFERENCES_KEY, JSON.stringify(ordered));
 }
@@ -60,6 +66,8 @@ export interface StartValues {
   inputFileName: string;
   loadPath: string;
   savePath: string;
+  /** Where the Save chooser first looks: the folder of the return last saved, or "". */
+  saveFolder: string;
 }
 
 /** Start values: a usable folder or the shipped copy, a known form, and the two paths. */
@@ -76,5 +84,6 @@ export function startValues(preferences: Preferences): StartValues {
     inputFileName: form.defaultFileName,
     loadPath: preferences.loadPath ?? "",
     savePath: preferences.savePath ?? "",
+    saveFolder: preferences.saveFolder ?? "",
   };
 }

@@ -48,6 +48,8 @@ export async function renderWorkspace(
   bridge.answer("window_start", WINDOW_START);
   bridge.answer("show_document", {});
   bridge.answer("find_form_files", FORM_FILES_FOUND);
+  // Nothing is reached through a link: paths are compared as they are given.
+  bridge.answer("real_path", { path: null });
   if (options.prepare) {
     options.prepare(bridge);
   } else {

@@ -209,14 +209,30 @@ describe("choosers and keys", () => {
   });
 
   it("saves with Ctrl+S, through the chooser when there is no save path", async () => {
-    const { bridge, user } = await renderWorkspace();
-    bridge.answer("choose_file", { path: "/home/ann/new.txt" });
+    const { bridge, store, user } = await renderWorkspace();
+    bridge.answer("choose_file", { path: "/home/ann/taxes/new.txt" });
     bridge.answer("file_exists", { exists: false, modified: null });
-    bridge.answer("write_text_file", { path: "/home/ann/new.txt" });
+    bridge.answer("write_text_file", { path: "/home/ann/taxes/new.txt" });
     await user.keyboard("{Control>}s{/Control}");
-    await screen.findByText("Saved /home/ann/new.txt.");
-    expect(sent(bridge, "choose_file")).toEqual([{ mode: "save", path: "" }]);
-    expect(box("Save path").value).toBe("/home/ann/new.txt");
+    await screen.findByText("Saved /home/ann/taxes/new.txt.");
+    // Nothing saved yet: the form's file name in the home folder.
+    expect(sent(bridge, "choose_file")).toEqual([
+      { mode: "save", path: "/home/ann/US_1040_2025.txt" },
+    ]);
+    expect(box("Save path").value).toBe("/home/ann/taxes/new.txt");
+    // Another form's new return: its file name in the folder of the return saved last, kept for
+    // the next start too.
+    expect(JSON.parse(store.read(PREFERENCES_KEY) ?? "{}")).toMatchObject({
+      saveFolder: "/home/ann/taxes",
+    });
+    await user.selectOptions(screen.getByRole("combobox", { name: "Form" }), "California 540");
+    await screen.findByText("Loaded California 540 template.");
+    await user.keyboard("{Control>}s{/Control}");
+    await screen.findByText("Saved /home/ann/taxes/new.txt.");
+    expect(sent(bridge, "choose_file").at(-1)).toEqual({
+      mode: "save",
+      path: "/home/ann/taxes/CA_540_2025.txt",
+    });
   });
 
   it("opens a chosen file with Ctrl+O", async () => {

@@ -5,6 +5,7 @@ import {
   fileName,
   resultsPathFor,
   returnPathFor,
+  saveSuggestion,
   windowTitle,
   folderOf,
 } from "./document";
@@ -25,6 +26,22 @@ describe("windowTitle", () => {
     expect(documentName(null)).toBe("this return");
     expect(documentName("/a/b.txt")).toBe("b.txt");
     expect(fileName("plain.txt")).toBe("plain.txt");
+  });
+});
+
+describe("saveSuggestion", () => {
+  it.each([
+    [null, "/home/ann/taxes", "/home/ann/taxes/US_1040_2025.txt"],
+    [null, "/", "/US_1040_2025.txt"],
+    [null, "C:\\Users\\ann\\taxes", "C:\\Users\\ann\\taxes\\US_1040_2025.txt"],
+    [null, "", "/home/ann/US_1040_2025.txt"],
+    ["/srv/r.txt", "/home/ann/taxes", "/srv/r.txt"],
+  ])("for the file %j after a save into %j: %j", (file, folder, expected) => {
+    expect(saveSuggestion(file, folder, "/home/ann", "US_1040_2025.txt")).toBe(expected);
+  });
+
+  it("suggests the bare name where no folder is known", () => {
+    expect(saveSuggestion(null, "", "", "CA_540_2025.txt")).toBe("CA_540_2025.txt");
   });
 });
 
@@ -62,6 +79,11 @@ describe("userPath", () => {
     expect(isInside("/opt/q/ots/tax_form_files/a.txt", "/opt/q/ots")).toBe(true);
     expect(isInside("/opt/q/ots2/a.txt", "/opt/q/ots")).toBe(false);
     expect(isInside("/a.txt", "")).toBe(false);
+    expect(isInside("/a.txt", "/")).toBe(true);
+    expect(isInside("/opt/q/ots/a.txt", "/opt/q/ots/")).toBe(true);
+    expect(isInside("/opt/q/ots", "/opt/q/ots")).toBe(false);
+    expect(isInside("C:\\OTS\\tax_form_files\\a.txt", "C:\\OTS\\tax_form_files")).toBe(true);
+    expect(isInside("C:\\OTS2\\a.txt", "C:\\OTS")).toBe(false);
   });
 });
 

@@ -15,6 +15,24 @@ export function folderOf(path: string): string | null {
   return folder === "" || /^[A-Za-z]:$/.test(folder) ? path.slice(0, cut + 1) : folder;
 }
 
+/**
+ * Where the Save chooser starts for a document with no path typed: its own file, else the form's
+ * file name in the folder of the return last saved, else in the home folder.
+ */
+export function saveSuggestion(
+  documentPath: string | null,
+  saveFolder: string,
+  home: string,
+  defaultFileName: string,
+): string {
+  if (documentPath !== null) return documentPath;
+  const folder = saveFolder !== "" ? saveFolder : home;
+  if (folder === "") return defaultFileName;
+  if (/[\\/]$/.test(folder)) return folder + defaultFileName;
+  const separator = folder.includes("\\") && !folder.includes("/") ? "\\" : "/";
+  return `${folder}${separator}${defaultFileName}`;
+}
+
 /** The window title: the document's file name, a leading "*" while changes are not saved. */
 export function windowTitle(documentPath: string | null, unsaved: boolean): string {
   const name = documentPath === null ? "Quillix" : `${fileName(documentPath)} \u2014 Quillix`;

@@ -21,6 +21,7 @@ import { FieldSection, type ReturnSection } from "./field-section";
 import { VIRTUAL_FROM } from "./field-rows";
 import { VirtualFieldList } from "./virtual-field-list";
 import type { TextEdit } from "./text-edit";
+import { useTopOnNewDocument } from "./use-top-on-new-document";
 import { fieldCountText } from "./workspace-text";
 import "./fields-view.css";
 
@@ -41,6 +42,8 @@ interface FieldsViewProps {
   lastYear?: LastYearValues | null;
   /** Shown above the fields: which last-year return stands beside them. */
   lastYearPanel?: ReactNode;
+  /** Changes with each new document, which opens at its top. */
+  documentKey?: number;
 }
 
 /** A request to bring one field into view and put the focus in its first box. */
@@ -69,9 +72,11 @@ export function FieldsView({
   focusRequest = null,
   lastYear = null,
   lastYearPanel = null,
+  documentKey = 0,
 }: FieldsViewProps) {
   const searchId = useId();
   const listRef = useRef<HTMLDivElement>(null);
+  useTopOnNewDocument(listRef, documentKey);
   // The search was typed for one form; on another it would only hide fields. Cleared before the
   // new form's fields are painted.
   const searchForm = useRef(formId);

@@ -66,6 +66,7 @@ describe("the filled-out forms", () => {
     bridge.answer("open_served", {});
     await user.click(await screen.findByRole("button", { name: "Fill out forms" }));
     await screen.findByText("Filled out the forms: /home/ann/fed_out.pdf.");
+    expect(screen.getByText("OpenTaxSolver folder used: /opt/ots")).toBeInTheDocument();
     expect(sent(bridge, "fill_forms")).toEqual([
       {
         otsRoot: "/opt/ots",

@@ -182,14 +182,14 @@ describe("shortcuts in tooltips", () => {
     ["Browse for a file to load", "Choose a file and load it (Ctrl+O)", "Control+O"],
   ])("names the key of %s", async (name, tip, keys) => {
     await renderWorkspace();
-    expect(button(name)).toHaveAttribute("title", tip);
+    expect(button(name)).toHaveAttribute("data-tip", tip);
     expect(button(name)).toHaveAttribute("aria-keyshortcuts", keys);
   });
 
   it("names Ctrl+Z and Ctrl+Y on Undo and Redo, which step through the document's edits", async () => {
     const { user } = await renderWorkspace();
-    expect(button("Undo")).toHaveAttribute("title", "Undo (Ctrl+Z)");
-    expect(button("Redo")).toHaveAttribute("title", "Redo (Ctrl+Y)");
+    expect(button("Undo")).toHaveAttribute("data-tip", "Undo (Ctrl+Z)");
+    expect(button("Redo")).toHaveAttribute("data-tip", "Redo (Ctrl+Y)");
     expect(button("Undo")).toBeDisabled();
     const before = await rawText(user);
     const raw = screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" });
@@ -205,7 +205,7 @@ describe("shortcuts in tooltips", () => {
   it("names Ctrl+F on the Fields tab", async () => {
     await renderWorkspace();
     const fields = screen.getByRole("tab", { name: "Fields" });
-    expect(fields).toHaveAttribute("title", "Fields (Ctrl+F searches the fields)");
+    expect(fields).toHaveAttribute("data-tip", "Fields (Ctrl+F searches the fields)");
     expect(fields).toHaveAttribute("aria-keyshortcuts", "Control+F");
   });
 });

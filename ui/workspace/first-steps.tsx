@@ -65,7 +65,7 @@ export function FirstSteps(props: FirstStepsProps) {
             type="button"
             className="icon-button first-steps__hide"
             aria-label="Hide the first steps"
-            title="Hide the first steps"
+            data-tip="Hide the first steps"
             onClick={onHideSteps}
           >
             <X aria-hidden="true" size={16} />

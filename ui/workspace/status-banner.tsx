@@ -1,5 +1,7 @@
 import { AlertCircle, AlertTriangle, FileCheck } from "lucide-react";
 
+import { folderUsedText } from "./workspace-text";
+
 /** A way out that the banner offers beside its message: a button and what it would use. */
 export interface BannerAction {
   label: string;
@@ -61,4 +63,10 @@ export function StatusBanner({
     );
   }
   return null;
+}
+
+/** The line under the banner that names the OpenTaxSolver folder the banner's action used. */
+export function FolderUsed({ otsRoot }: { otsRoot: string | null }) {
+  if (otsRoot === null) return null;
+  return <p className="status-folder">{folderUsedText(otsRoot)}</p>;
 }

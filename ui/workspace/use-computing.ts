@@ -97,7 +97,7 @@ export function useComputing(
     setKeptResults(null);
   }, []);
 
-  const { begin, end, setError, setWarning, setNotice } = status;
+  const { begin, end, setError, setWarning, setNotice, setFolderUsed } = status;
   const computeTax = useCallback(
     async (request: ComputeRequest): Promise<void> => {
       begin();
@@ -132,6 +132,7 @@ export function useComputing(
           setComputations((kept) => recordComputation(kept, target.id, result));
           if (banner.kind === "error") setError(banner.text);
           else showBanner();
+          setFolderUsed(request.otsRoot);
         });
         if (banner.kind === "error") return;
         // Only a clean run of a real solver replaces the results kept beside a return, which
@@ -153,13 +154,14 @@ export function useComputing(
         // A run the user cancelled says so as a notice: nothing went wrong.
         if (cancelAskedRef.current) setNotice(failureText(failure));
         else setError(failureText(failure));
+        setFolderUsed(request.otsRoot);
       } finally {
         cancelAskedRef.current = false;
         setRunning((count) => count - 1);
         end();
       }
     },
-    [begin, end, setError, setWarning, setNotice, cancelAskedRef],
+    [begin, end, setError, setWarning, setNotice, setFolderUsed, cancelAskedRef],
   );
 
   return {

@@ -7,16 +7,17 @@ import {
   fileStatus,
   readTemplate,
   readTextFile,
+  realPath,
   writeTextFile,
   type FileContentResult,
 } from "../bridge";
 import { findForm, formForTitle, type FormDefinition } from "../catalog";
-import { documentName, fileName, folderOf } from "./document";
+import { documentName, fileName, folderOf, saveSuggestion } from "./document";
 import type { DocumentState } from "./use-document";
 import type { FolderAndForm } from "./use-folder-and-form";
 import type { Question, QuestionAnswer } from "./use-question";
 import type { Status } from "./use-status";
-import { isSampleFile } from "./sample-file";
+import { isSampleFileReally } from "./sample-file";
 import { userPath } from "./user-path";
 import type { TabId } from "./workspace-text";
 import {
@@ -52,7 +53,7 @@ export function useDocumentFiles({
 }: DocumentFilesParts) {
   // Template and file loads both replace the text: only the newest one started may apply.
   const textRequest = useRef(0);
-  const { setError, setNotice, busyWhile } = status;
+  const { setError, setNotice, setFolderUsed, busyWhile } = status;
 
   function putText(content: string, file: string | null): void {
     doc.replaceText(content, file);
@@ -103,7 +104,7 @@ export function useDocumentFiles({
   async function saveDocument(chosen?: string): Promise<boolean> {
     let target = chosen ?? doc.latest.current.savePath;
     if (target === "") {
-      const chosen = await choose("save", chooserStart(""));
+      const chosen = await choose("save", chooserStart("", "save"));
       if (chosen === null) return false;
       doc.setSavePath(chosen);
       target = chosen;
@@ -169,10 +170,14 @@ export function useDocumentFiles({
       folder.setSelectedFormId(target.id);
       doc.setInputFileName(target.defaultFileName);
       setNotice(templateLoadedNotice(target.title));
+      setFolderUsed(otsRoot);
       return true;
     } catch (failure) {
       // A superseded load says nothing: the newer one owns the banner.
-      if (request === textRequest.current) setError(failureText(failure));
+      if (request === textRequest.current) {
+        setError(failureText(failure));
+        setFolderUsed(otsRoot);
+      }
       return false;
     }
   }
@@ -183,9 +188,17 @@ export function useDocumentFiles({
     try {
       const { content } = await readTextFile(path);
       if (request !== textRequest.current) return;
-      const places = folder.latest.current;
+      const before = folder.latest.current;
       // A file of an OpenTaxSolver folder is a sample: saving it asks for a place of its own.
-      const sample = isSampleFile(path, places.otsRoot, places.shippedFolder, places.home);
+      const sample = await isSampleFileReally(
+        path,
+        before.otsRoot,
+        before.shippedFolder,
+        before.home,
+        realPath,
+      );
+      if (request !== textRequest.current) return;
+      const places = folder.latest.current;
       putText(content, sample ? null : path);
       showTab("fields");
       const named = formForTitle(content);
@@ -234,7 +247,7 @@ export function useDocumentFiles({
    * document stays; only a blank template nobody has touched yet (or no text at all) is replaced
    * by the new folder's, since the old folder's blank may not be what its solver reads.
    */
-  function changeFolder(otsRoot: string): void {
+  async function changeFolder(otsRoot: string): Promise<void> {
     const before = folder.latest.current;
     if (otsRoot === before.otsRoot) return;
     folder.setOtsRoot(otsRoot);
@@ -244,7 +257,7 @@ export function useDocumentFiles({
       state.documentPath === null &&
       state.templateText === state.savedText &&
       before.formTemplate?.text === state.templateText;
-    void busyWhile(async () => {
+    await busyWhile(async () => {
       if (state.templateText === "" || untouchedBlank) {
         await loadTemplateInto(target, otsRoot);
         return;
@@ -259,21 +272,29 @@ export function useDocumentFiles({
     void loadBlankTemplate(findForm(id));
   }
 
-  /** Where a chooser starts: the box's path made whole, else the document's file. */
-  function chooserStart(text: string): string {
-    const resolved = userPath(text, folder.latest.current.home);
-    return "path" in resolved ? resolved.path : (doc.latest.current.documentPath ?? "");
+  /**
+   * Where a chooser starts: the box's path made whole, else the document's file; the Save chooser
+   * else suggests the form's file name in the folder of the last return saved.
+   */
+  function chooserStart(text: string, mode: "open" | "save"): string {
+    const places = folder.latest.current;
+    const resolved = userPath(text, places.home);
+    if ("path" in resolved) return resolved.path;
+    const { documentPath, saveFolder } = doc.latest.current;
+    if (mode === "open") return documentPath ?? "";
+    const form = findForm(places.selectedFormId);
+    return saveSuggestion(documentPath, saveFolder, places.home, form.defaultFileName);
   }
 
   async function browseLoadPath(): Promise<string | null> {
-    const chosen = await choose("open", chooserStart(doc.latest.current.loadPath));
+    const chosen = await choose("open", chooserStart(doc.latest.current.loadPath, "open"));
     if (chosen !== null) doc.setLoadPath(chosen);
     return chosen;
   }
 
   /** Chooses a place and saves there, as Save file does with a typed path. */
   async function browseSavePath(): Promise<void> {
-    const chosen = await choose("save", chooserStart(doc.latest.current.savePath));
+    const chosen = await choose("save", chooserStart(doc.latest.current.savePath, "save"));
     if (chosen === null) return;
     doc.setSavePath(chosen);
     await busyWhile(() => saveDocument(chosen));

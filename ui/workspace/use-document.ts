@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
 import { showDocument } from "../bridge";
-import { windowTitle } from "./document";
+import { folderOf, windowTitle } from "./document";
 import type { TextEdit } from "./text-edit";
 import { EMPTY_HISTORY, recordEdit, redoStep, undoStep } from "./undo-history";
 import { useLatest } from "./use-latest";
@@ -11,6 +11,8 @@ export interface DocumentStart {
   text: string | null;
   loadPath: string;
   inputFileName: string;
+  /** The folder of the return last saved, where the Save chooser first looks; "" for none. */
+  saveFolder: string;
 }
 
 /**
@@ -27,6 +29,7 @@ export function useDocument(start: DocumentStart) {
   // start that loaded nothing has no file it may save over.
   const [savePath, setSavePath] = useState("");
   const [loadPath, setLoadPath] = useState(start.loadPath);
+  const [saveFolder, setSaveFolder] = useState(start.saveFolder);
   const [inputFileName, setInputFileName] = useState(start.inputFileName);
   // How many texts have been put in place; the first marks the start's template on screen.
   const [textLoads, setTextLoads] = useState(start.text === null ? 0 : 1);
@@ -37,7 +40,14 @@ export function useDocument(start: DocumentStart) {
   const history = useRef(EMPTY_HISTORY);
   const [undoable, setUndoable] = useState({ undo: false, redo: false });
 
-  const latest = useLatest({ templateText, savedText, documentPath, savePath, loadPath });
+  const latest = useLatest({
+    templateText,
+    savedText,
+    documentPath,
+    savePath,
+    loadPath,
+    saveFolder,
+  });
 
   useEffect(() => {
     const title = windowTitle(documentPath, unsaved);
@@ -101,6 +111,7 @@ export function useDocument(start: DocumentStart) {
     setDocumentPath(path);
     setSavePath(path);
     setSavedText(text);
+    setSaveFolder((before) => folderOf(path) ?? before);
   }, []);
 
   return {
@@ -116,6 +127,7 @@ export function useDocument(start: DocumentStart) {
     setSavePath,
     loadPath,
     setLoadPath,
+    saveFolder,
     inputFileName,
     setInputFileName,
     textLoads,

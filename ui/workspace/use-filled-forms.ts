@@ -38,7 +38,7 @@ export function useFilledForms(status: Status, cancelAskedRef: RefObject<boolean
   const fills = useRef(0);
   // Fills under way, which "Cancel" can end.
   const [filling, setFilling] = useState(0);
-  const { begin, end, setError, setNotice } = status;
+  const { begin, end, setError, setNotice, setFolderUsed } = status;
 
   const fill = useCallback(
     async (request: FillRequest): Promise<void> => {
@@ -64,10 +64,12 @@ export function useFilledForms(status: Status, cancelAskedRef: RefObject<boolean
       } finally {
         cancelAskedRef.current = false;
         setFilling((count) => count - 1);
+        // The folder's PDF tool and form pages filled them, or failed to.
+        setFolderUsed(request.otsRoot);
         end();
       }
     },
-    [begin, end, setError, setNotice, cancelAskedRef],
+    [begin, end, setError, setNotice, setFolderUsed, cancelAskedRef],
   );
 
   /** A new document or form: its forms are not these. */

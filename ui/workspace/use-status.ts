@@ -4,11 +4,13 @@ import { useCallback, useState } from "react";
  * Whether commands are under way and the one banner message: an error, a warning or a notice.
  * Commands may overlap (the Form list stays usable during one), so busy counts them.
  */
-export function useStatus(startNotice: string) {
+export function useStatus(startNotice: string, startFolder: string | null = null) {
   const [outstanding, setOutstanding] = useState(0);
   const [error, setError] = useState("");
   const [warning, setWarning] = useState("");
   const [notice, setNotice] = useState(startNotice);
+  // The OpenTaxSolver folder the banner's action read its template from or ran its solver in.
+  const [folderUsed, setFolderUsed] = useState(startFolder);
 
   /** A command starts: it owns the banner from here. */
   const begin = useCallback(() => {
@@ -16,6 +18,7 @@ export function useStatus(startNotice: string) {
     setError("");
     setWarning("");
     setNotice("");
+    setFolderUsed(null);
   }, []);
 
   const end = useCallback(() => {
@@ -39,6 +42,8 @@ export function useStatus(startNotice: string) {
     error,
     warning,
     notice,
+    folderUsed,
+    setFolderUsed,
     setError,
     setWarning,
     setNotice,

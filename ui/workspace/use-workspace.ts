@@ -57,11 +57,15 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   // Set once the first template has loaded (or failed to): later requests wait for it.
   const [startDone, setStartDone] = useState(startText !== null);
 
-  const status = useStatus(startText === null ? "" : templateLoadedNotice(start.form.title));
+  const status = useStatus(
+    startText === null ? "" : templateLoadedNotice(start.form.title),
+    startText === null ? null : start.otsRoot,
+  );
   const doc = useDocument({
     text: startText,
     loadPath: start.loadPath,
     inputFileName: start.inputFileName,
+    saveFolder: start.saveFolder,
   });
   const folder = useFolderAndForm(
     {
@@ -118,10 +122,16 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   }, [doc.textLoads]);
 
   const { otsRoot, selectedFormId } = folder;
-  const { savePath, loadPath } = doc;
+  const { savePath, loadPath, saveFolder } = doc;
   useEffect(() => {
-    savePreferences(store, { otsRoot, selectedFormId, savePath, loadPath });
-  }, [store, otsRoot, selectedFormId, savePath, loadPath]);
+    savePreferences(store, {
+      otsRoot,
+      selectedFormId,
+      savePath,
+      loadPath,
+      saveFolder: saveFolder === "" ? undefined : saveFolder,
+    });
+  }, [store, otsRoot, selectedFormId, savePath, loadPath, saveFolder]);
 
   useEffect(() => {
     saveAnswers(store, answers);
@@ -286,6 +296,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     schema: folder.schema,
     editText: doc.editText,
     documentPath: doc.documentPath,
+    documentLoads: doc.textLoads,
     unsaved: doc.unsaved,
     activeTab,
     setActiveTab,
@@ -309,6 +320,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     error: status.error,
     warning: status.warning,
     notice: status.notice,
+    folderUsed: status.folderUsed,
     lastResult,
     resultFormId: computing.resultFormId,
     resultsOutOfDate,

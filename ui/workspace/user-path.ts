@@ -6,24 +6,35 @@ function isAbsolute(path: string): boolean {
   return path.startsWith("/") || /^[A-Za-z]:[\\/]/.test(path) || path.startsWith("\\\\");
 }
 
+/** A typed path with "~" or a leading "~/" read as the home folder; any other text as it is. */
+export function expandHome(text: string, home: string): string {
+  if (home === "" || !(text === "~" || text.startsWith("~/"))) return text;
+  return home.replace(/\/+$/, "") + text.slice(1);
+}
+
+/** The folder box's text as the folder setting: "~" read as the home folder, blanks round it
+ * dropped then; any other text as it was typed. */
+export function folderSetting(text: string, home: string): string {
+  const trimmed = text.trim();
+  const expanded = expandHome(trimmed, home);
+  return expanded === trimmed ? text : expanded;
+}
+
 /**
  * A typed path with "~" or a leading "~/" read as the home folder. A relative path is refused:
  * the program's own folder is no place the user chose.
  */
 export function userPath(text: string, home: string): UserPath {
-  let path = text;
-  if (home !== "" && (text === "~" || text.startsWith("~/"))) {
-    path = home.replace(/\/+$/, "") + text.slice(1);
-  }
+  const path = expandHome(text, home);
   if (isAbsolute(path)) return { path };
   return {
     error: `Use a full path, such as ~/taxes/return.txt: ${text} does not say where it is.`,
   };
 }
 
-/** Whether `path` lies inside `folder`. */
+/** Whether `path` lies inside `folder`; either slash separates names, as on Windows. */
 export function isInside(path: string, folder: string): boolean {
-  if (folder === "") return false;
-  const base = folder.endsWith("/") ? folder : `${folder}/`;
-  return path.startsWith(base);
+  const base = folder.replace(/[\\/]+$/, "");
+  if (base === "" && folder === "") return false;
+  return path.startsWith(base) && /^[\\/]./.test(path.slice(base.length));
 }

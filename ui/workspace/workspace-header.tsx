@@ -28,7 +28,7 @@ function HistoryButton(props: {
       type="button"
       className="icon-button"
       aria-label={label}
-      title={`${label} (${shortcut})`}
+      data-tip={`${label} (${shortcut})`}
       aria-keyshortcuts={shortcut.replace("Ctrl+", "Control+")}
       disabled={disabled}
       onClick={onClick}
@@ -85,7 +85,7 @@ export function WorkspaceHeader(props: WorkspaceHeaderProps) {
                 className={active ? "is-active" : undefined}
                 aria-selected={active}
                 aria-controls={TAB_PANEL_ID}
-                title={tab.id === "fields" ? "Fields (Ctrl+F searches the fields)" : undefined}
+                data-tip={tab.id === "fields" ? "Fields (Ctrl+F searches the fields)" : undefined}
                 aria-keyshortcuts={tab.id === "fields" ? "Control+F" : undefined}
                 onClick={() => onTab(tab.id)}
               >

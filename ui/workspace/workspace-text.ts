@@ -1,4 +1,4 @@
-import type { FormDefinition } from "../catalog";
+import { isBundledFolder, type FormDefinition } from "../catalog";
 
 /** The four views of the work area, in tab order. */
 export type TabId = "wizard" | "fields" | "raw" | "results";
@@ -52,4 +52,19 @@ export function resultsNotKeptWarning(failure: string): string {
 /** Notice after the OpenTaxSolver folder changed while a return is open: the return stays. */
 export function folderChangedNotice(folder: string): string {
   return `Forms and solvers now come from ${folder}. The open return is kept as it is.`;
+}
+
+/** An OpenTaxSolver folder setting as the page names it. */
+function folderName(otsRoot: string): string {
+  return isBundledFolder(otsRoot) ? "the bundled stand-in copy" : otsRoot.trim();
+}
+
+/** The line under the banner that names the OpenTaxSolver folder its action used. */
+export function folderUsedText(otsRoot: string): string {
+  return `OpenTaxSolver folder used: ${folderName(otsRoot)}`;
+}
+
+/** The folder box's own message for a folder it refused: which folder stays in use. */
+export function folderRefusedText(otsRoot: string): string {
+  return `Not taken. Forms and solvers still come from ${folderName(otsRoot)}.`;
 }

@@ -155,6 +155,7 @@ describe("start requests sent before the first render", () => {
     bridge.answer("find_form_files", FORM_FILES_FOUND);
     bridge.answer("read_template", { content: SAMPLE_TEMPLATE });
     bridge.answer("read_text_file", { content: "Title: Sample Return 2025\nL1 900 ;\n" });
+    bridge.answer("real_path", { path: null });
     const store = memoryStore();
     const early = beginStart(store);
     await startAnswered(early, 5000);

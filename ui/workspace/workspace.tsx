@@ -16,10 +16,11 @@ import { LastYearPanel } from "./last-year-panel";
 import { QuestionDialog } from "./question-dialog";
 import { RawView } from "./raw-view";
 import { Sidebar } from "./sidebar";
-import { StatusBanner, type BannerAction } from "./status-banner";
+import { FolderUsed, StatusBanner, type BannerAction } from "./status-banner";
 import { useFolderChoice } from "./use-folder-choice";
 import { InstructionsContext, useFormInstructions } from "./use-form-instructions";
 import { useWorkspace, type WorkspaceModel } from "./use-workspace";
+import { TipLayer } from "./tip-layer";
 import { TAB_PANEL_ID, WorkspaceHeader, tabButtonId } from "./workspace-header";
 import { headerText } from "./workspace-text";
 
@@ -56,6 +57,7 @@ function TabViews({ model }: { model: WorkspaceModel }) {
           federalResults={model.federalResults}
           formId={model.form.id}
           focusRequest={fieldRequest}
+          documentKey={model.documentLoads}
           lastYear={model.lastYear.values}
           lastYearPanel={
             <LastYearPanel lastYear={model.lastYear} form={model.form} busy={model.busy} />
@@ -63,7 +65,11 @@ function TabViews({ model }: { model: WorkspaceModel }) {
         />
       </KeptView>
       <KeptView shown={tab === "raw"}>
-        <RawView text={model.templateText} onChange={model.setTemplateText} />
+        <RawView
+          text={model.templateText}
+          onChange={model.setTemplateText}
+          documentKey={model.documentLoads}
+        />
       </KeptView>
       <KeptView shown={tab === "results"}>
         <ResultsView
@@ -161,6 +167,7 @@ export function Workspace({
             action={action}
             note={refusal}
           />
+          <FolderUsed otsRoot={model.folderUsed} />
           <FirstSteps
             standIn={isBundledFolder(model.otsRoot) && model.notice !== STAND_IN_NOTICE}
             showSteps={stepsShown}
@@ -184,6 +191,7 @@ export function Workspace({
       {model.question !== null && (
         <QuestionDialog question={model.question} onAnswer={model.answerQuestion} />
       )}
+      <TipLayer />
     </>
   );
 }

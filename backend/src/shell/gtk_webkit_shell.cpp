@@ -1,6 +1,7 @@
 // The shell on Linux: a GTK 3 window holding a WebKitGTK view.
 #include "platform/error_text.hpp"
 #include "platform/files.hpp"
+#include "platform/real_path.hpp"
 #include "shell/command_queue.hpp"
 #include "shell/shell.hpp"
 
@@ -398,6 +399,7 @@ void set_window_actions() {
     return std::int64_t{info.st_mtim.tv_sec} * 1000 + info.st_mtim.tv_nsec / 1000000;
   };
   running.actions.open_served = open_served;
+  running.actions.real_path = quillix::real_path;
   running.actions.create_folder = [](const std::string& path) -> std::optional<std::string> {
     if (path.find('\0') != std::string::npos) {
       return "the path contains a NUL character";

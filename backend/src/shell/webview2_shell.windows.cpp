@@ -5,6 +5,7 @@
 #include "platform/files.hpp"
 #include "platform/handle.windows.hpp"
 #include "platform/program_folder.hpp"
+#include "platform/real_path.hpp"
 #include "shell/com_handler.windows.hpp"
 #include "shell/command_queue.hpp"
 #include "shell/main_window.windows.hpp"
@@ -370,6 +371,7 @@ void set_window_actions() {
   running.actions.cancel_runs = running.config->cancel_runs;
   running.actions.modified = modified_time;
   running.actions.create_folder = make_folder;
+  running.actions.real_path = quillix::real_path;
   running.actions.open_served = [](const std::string& address) -> std::optional<std::string> {
     const auto path = served_file_path(running.config->served_files, address);
     return path ? open_with_system(running.window, *path) : path.error();

@@ -169,6 +169,11 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
       actions.cancel_runs();
     }
     answer(nlohmann::json::object(), respond);
+  } else if (command == "real_path") {
+    const auto* path = take_text("real_path", args, "path", respond);
+    if (path != nullptr) {
+      answer({{"path", optional_text(actions.real_path(path->get<std::string>()))}}, respond);
+    }
   } else {
     return false;
   }

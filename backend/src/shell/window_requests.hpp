@@ -35,6 +35,9 @@ struct WindowActions {
   // Ends the solver or PDF tool run under way at once; its command then answers that it was
   // cancelled.
   std::function<void()> cancel_runs;
+  // The absolute path of what stands at `path`, its links followed and its names spelt as the
+  // file system holds them; nothing when nothing stands there.
+  std::function<std::optional<std::string>(const std::string& path)> real_path;
 };
 
 // What the page learns about its start: the user's home folder for "~/", and the file the
@@ -49,9 +52,9 @@ struct StartInfo {
 // Serves the requests the window answers itself: "window_start", "choose_file",
 // "show_document", "close_window", "file_exists" (whether a file exists, and since when) and
 // "create_folder" (a folder to save into, made with its missing parents), "cancel_runs" (ends the
-// run under way) and "open_served" (a file
+// run under way), "open_served" (a file
 // the window serves, such as the filled-out forms, in the desktop's viewer: the page names the
-// address, never a path).
+// address, never a path) and "real_path" (one name for a file however it was reached, or null).
 // Returns false, without answering, for any other name.
 bool answer_window_request(std::string_view command, const nlohmann::json& args,
                            const StartInfo& start, const WindowActions& actions,

@@ -56,6 +56,12 @@ struct FakeWindow {
           return std::nullopt;
         },
         [this] { done.emplace_back("cancel runs"); },
+        [](const std::string& path) -> std::optional<std::string> {
+          if (path == "/home/ann/linked/tax_form_files") {
+            return "/opt/ots/tax_form_files";
+          }
+          return std::nullopt;
+        },
     };
   }
 };
@@ -198,3 +204,15 @@ TEST(window_requests, a_scripted_chooser_answers_its_first_line_and_records_the_
 }
 
 } // namespace
+
+TEST(window_requests, names_a_file_by_its_real_path_or_null_when_nothing_is_there) {
+  FakeWindow window;
+  EXPECT_EQ(ask(window, "real_path", R"({"path":"/home/ann/linked/tax_form_files"})").answer,
+            (BridgeAnswer{true, R"({"path":"/opt/ots/tax_form_files"})"}));
+  EXPECT_EQ(ask(window, "real_path", R"({"path":"/gone"})").answer,
+            (BridgeAnswer{true, R"({"path":null})"}));
+  EXPECT_EQ(ask(window, "real_path", R"({"path":7})").answer,
+            (BridgeAnswer{false, nlohmann::json("invalid args `path` for command `real_path`: "
+                                                "expected a string")
+                                     .dump()}));
+}
