@@ -152,6 +152,10 @@ TEST(harness, an_own_file_in_a_folder_this_user_cannot_write_is_saved) {
   give_to_unprivileged_user(file);
   give_to_unprivileged_user(folder);
   ::chmod(folder.c_str(), 0555);
+  // Where the save keeps the old content while it rewrites the file in place.
+  fs::create_directory(scratch / "data");
+  give_to_unprivileged_user(scratch / "data");
+  const testing::scoped_env data("XDG_DATA_HOME", scratch / "data");
   const std::string request =
       request_of("write_text_file", {{"path", file}, {"content", "after\n"}}).dump();
   EXPECT_TRUE(as_unprivileged_user([&] {
@@ -160,6 +164,43 @@ TEST(harness, an_own_file_in_a_folder_this_user_cannot_write_is_saved) {
   }));
   EXPECT_EQ(read_file(file), "after\n");
   EXPECT_EQ(mode_of(file), 0644U);
+}
+
+TEST(harness, a_save_through_another_users_link_is_refused_with_the_link_named) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root can make a link of another user's";
+  }
+  scratch_folder scratch;
+  ::chmod(scratch.path().c_str(), 01777);
+  const std::string link = scratch / "return.txt";
+  fs::create_symlink(scratch / "home/.bash_login", link);
+  ASSERT_EQ(::lchown(link.c_str(), nobody, nobody), 0);
+  EXPECT_EQ(harness_answer(request_of("write_text_file", {{"path", link}, {"content", "L1\n"}})),
+            std::make_pair(std::string("err"),
+                           nlohmann::json("Could not write file " + link + ": " + link +
+                                          " is a symbolic link that another user owns, and a "
+                                          "save never follows one.")));
+  EXPECT_FALSE(fs::exists(scratch / "home"));
+}
+
+TEST(harness, kept_results_take_the_returns_owner_and_group_not_a_planted_files) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root can give files to another user";
+  }
+  scratch_folder scratch;
+  write_file(scratch / "ret.txt", "Title: return\n", 0600);
+  write_file(scratch / "ret_out.txt", "planted\n", 0666);
+  ASSERT_EQ(::chown((scratch / "ret_out.txt").c_str(), nobody, nobody), 0);
+  ASSERT_EQ(harness_answer(request_of("keep_results",
+                                      {{"returnPath", scratch / "ret.txt"}, {"content", "L1"}}))
+                .first,
+            "ok");
+  struct stat info {};
+  ASSERT_EQ(::stat((scratch / "ret_out.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0U);
+  EXPECT_EQ(info.st_gid, 0U);
+  EXPECT_EQ(info.st_mode & 07777, 0600U);
+  EXPECT_EQ(read_file(scratch / "ret_out.txt"), "L1");
 }
 
 } // namespace

@@ -176,7 +176,8 @@ tl::expected<unsigned, std::string> permission_bits(const std::string& path) {
   return 0U;
 }
 
-file_result write_new_file(const std::string& path, std::string_view bytes, unsigned /*mode*/) {
+file_result write_new_file(const std::string& path, std::string_view bytes,
+                           const std::string& /*model*/) {
   const auto wide = windows::wide_path(path);
   if (!wide) {
     return tl::unexpected(wide.error());
