@@ -371,6 +371,7 @@ void set_window_actions() {
     }
     return std::int64_t{info.st_mtim.tv_sec} * 1000 + info.st_mtim.tv_nsec / 1000000;
   };
+  running.actions.is_link = quillix::is_symbolic_link;
   running.actions.open_served = open_served;
   running.actions.create_folder = [](const std::string& path) -> std::optional<std::string> {
     if (path.find('\0') != std::string::npos) {

@@ -341,6 +341,7 @@ void set_window_actions() {
   };
   running.actions.close_window = close_now;
   running.actions.modified = modified_time;
+  running.actions.is_link = quillix::is_symbolic_link;
   running.actions.create_folder = make_folder;
   running.actions.open_served = [](const std::string& address) -> std::optional<std::string> {
     const auto path = served_file_path(running.config->served_files, address);
