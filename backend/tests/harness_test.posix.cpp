@@ -203,5 +203,32 @@ TEST(harness, kept_results_take_the_returns_owner_and_group_not_a_planted_files)
   EXPECT_EQ(read_file(scratch / "ret_out.txt"), "L1");
 }
 
+// Without a runtime folder (su, ssh), the work folder's usual place is in the temporary folder
+// that every user shares, where another user may have made a private folder of that name first.
+TEST(harness, another_users_folder_in_the_work_folders_place_stops_no_run) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root can act as another user";
+  }
+  const harness_run_setup setup;
+  ::chmod(setup.scratch.path().c_str(), 0755);
+  ::chmod(setup.tmp.c_str(), 01777);
+  const std::string theirs = setup.tmp + "/quillix-tax-work-" + std::to_string(nobody);
+  fs::create_directory(theirs);
+  ::chmod(theirs.c_str(), 0700);
+  const std::string request = request_of("run_solver", {{"otsRoot", setup.ots},
+                                                        {"solverName", "solve"},
+                                                        {"inputFileName", "return.txt"},
+                                                        {"content", "results x\n"}})
+                                  .dump();
+  EXPECT_TRUE(as_unprivileged_user([&] {
+    const auto ran = testing::run_program(QUILLIX_HARNESS, request);
+    const auto answer = nlohmann::json::parse(ran.out.substr(3));
+    const std::string output = answer.value("output_path", "");
+    return ran.out.rfind("ok ", 0) == 0 && output.rfind(theirs + "-", 0) == 0 &&
+           !fs::exists(fs::path(output).parent_path());
+  }));
+  EXPECT_TRUE(testing::list_folder(theirs).empty());
+}
+
 } // namespace
 } // namespace quillix
