@@ -42,21 +42,61 @@ tl::expected<std::wstring, std::string> final_target(const std::wstring& path) {
   }
 }
 
+constexpr std::wstring_view temp_prefix = L".quillix-";
+constexpr std::wstring_view temp_letters = L"abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t temp_letter_count = 8;
+
+// How old a temporary file of a save must be before a later save takes it for one left behind: a
+// save holds its own unshared while it writes, but closes it just before it moves it into place.
+constexpr ULONGLONG stale_temp_intervals = 60ULL * 10'000'000ULL;
+
+// Removes from `folder` the temporary files of earlier saves that were ended before they moved
+// them into place: files with a name that create_temp_file gives, not links, that have stood for
+// a while. One that a save still has open cannot be removed.
+void remove_stale_temps(const std::wstring& folder) {
+  WIN32_FIND_DATAW found{};
+  const std::wstring pattern = windows::join_name(folder, std::wstring(temp_prefix) + L"*");
+  const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  FILETIME now_time{};
+  ::GetSystemTimeAsFileTime(&now_time);
+  const auto ticks = [](const FILETIME& time) {
+    return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+  };
+  const ULONGLONG now = ticks(now_time);
+  do {
+    const std::wstring_view name(found.cFileName);
+    const bool ours =
+        name.size() == temp_prefix.size() + temp_letter_count &&
+        name.find_first_not_of(temp_letters, temp_prefix.size()) == std::wstring_view::npos;
+    const bool plain =
+        (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    if (ours && plain && ticks(found.ftLastWriteTime) + stale_temp_intervals < now) {
+      (void)::DeleteFileW(windows::join_name(folder, name).c_str());
+    }
+  } while (::FindNextFileW(search, &found) != 0);
+  ::FindClose(search);
+}
+
 // A new file with a short unused name in `folder`, open for writing and shared with no one. The
-// name stays short for targets near the system's path length limit.
+// name stays short for targets near the system's path length limit. Temporary files that earlier
+// saves left behind there are removed first.
 struct temp_file {
   handle_guard file;
   std::wstring path;
 };
 tl::expected<temp_file, std::string> create_temp_file(const std::wstring& folder,
                                                       DWORD attributes) {
-  static constexpr std::wstring_view letters = L"abcdefghijklmnopqrstuvwxyz0123456789";
+  remove_stale_temps(folder);
+  static constexpr std::wstring_view letters = temp_letters;
   std::random_device random;
   std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
   constexpr int attempts = 100;
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    std::wstring name = L".quillix-";
-    for (int i = 0; i < 8; ++i) {
+    std::wstring name(temp_prefix);
+    for (std::size_t i = 0; i < temp_letter_count; ++i) {
       name += letters[pick(random)];
     }
     std::wstring path = windows::join_name(folder, name);
