@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -105,26 +104,11 @@ TEST(process, what_a_run_started_ends_with_it_even_in_a_session_of_its_own) {
 
 TEST(process, ending_this_program_ends_what_left_the_runs_session) {
   const solver_setup setup;
-  const std::string tmp = setup.scratch / "tmp";
-  fs::create_directory(tmp);
-  testing::install_helper("scripted_solver", setup.scratch / ("ots/bin/" + program_file("solve")));
-  nlohmann::json request;
-  request["command"] = "run_solver";
-  request["args"] = {{"otsRoot", setup.scratch / "ots"},
-                     {"solverName", "solve"},
-                     {"inputFileName", "input.txt"},
-                     {"content", "escape escaped.pid\npid-file solver.pid\nhang\n"}};
-  write_file(setup.scratch / "request.json", request.dump());
-  const testing::scoped_temp_folder temp(tmp);
-  testing::child_program harness(QUILLIX_HARNESS, setup.scratch / "request.json",
-                                 setup.scratch / "out", setup.scratch / "err");
-  const int solver =
-      testing::wait_for_pid_file(inside(testing::work_folder_in(tmp), "solver.pid"), 20s);
+  const auto [solver, work] =
+      testing::end_harness_during_run(setup, "escape escaped.pid\npid-file solver.pid\nhang\n");
   ASSERT_GT(solver, 0) << "the solver did not start";
-  const int escaped = pid_from_file(inside(testing::work_folder_in(tmp), "escaped.pid"));
+  const int escaped = pid_from_file(inside(work, "escaped.pid"));
   ASSERT_GT(escaped, 0) << "the solver started nothing";
-  harness.kill();
-  harness.wait();
   EXPECT_TRUE(ends_within(escaped, 10s));
 }
 
