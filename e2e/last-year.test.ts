@@ -1,7 +1,7 @@
 // Starting a 2025 return from last year's in the real window: the 2024 US 1040 example of the
 // OpenTaxSolver release is chosen through the program's file chooser, and the new return is the
 // release's 2025 blank template with only who the filer is carried over.
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { By, type WebDriver } from "selenium-webdriver";
@@ -30,6 +30,13 @@ const example2024 = join(
   repoDir,
   "../shared/opentaxsolver-2024/tax_form_files/US_1040/US_1040_example.txt",
 );
+const template2025 = join(otsFolder, "tax_form_files/US_1040/US_1040_template.txt");
+// A clone on its own has neither release beside it.
+const missing = [template2025, example2024].find((path) => !existsSync(path));
+if (missing !== undefined) {
+  console.warn(`There is no ${missing}: the start from last year's return is skipped`);
+}
+const ready = chooserScript !== "" && missing === undefined;
 
 // What the 2024 example says of the filers, as the new return must carry it.
 const CARRIED: readonly [string, string][] = [
@@ -74,7 +81,7 @@ function squeezed(line: string): string {
   return line.replace(/[ \t]+/g, " ").trim();
 }
 
-describe.runIf(chooserScript !== "")("starting from last year's return in the real window", () => {
+describe.runIf(ready)("starting from last year's return in the real window", () => {
   beforeAll(async () => {
     driver = await startFreshApp(env);
     await waitForBanner(driver, "Loaded US 1040 template.");
@@ -87,10 +94,7 @@ describe.runIf(chooserScript !== "")("starting from last year's return in the re
   });
 
   it("makes a new, unsaved 2025 return that carries only who the filers are", async () => {
-    const blank = readFileSync(
-      join(otsFolder, "tax_form_files/US_1040/US_1040_template.txt"),
-      "utf8",
-    );
+    const blank = readFileSync(template2025, "utf8");
     expect(await rawText(driver)).toBe(blank);
     writeFileSync(chooserScript, `${example2024}\n`);
     await (await sidebarButton(driver, "Start from last year's return")).click();

@@ -5,7 +5,9 @@
 #                           WebView2Loader.dll for x64, its licence
 #   .cache/brotli-source/   Brotli's reference decoder, from Debian's own source package
 # Nothing of them is committed. A second run checks the checksums and does nothing more.
-#   scripts/fetch-windows-deps.sh
+# The WebView2 SDK comes through `dotnet restore`, and Debian 12 has no .NET SDK: with --check,
+# the script only tells whether it can bring everything, and when it cannot, prints why and fails.
+#   scripts/fetch-windows-deps.sh [--check]
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cache="$repo_dir/.cache"
@@ -24,9 +26,24 @@ check_sha256() { # FILE EXPECTED
   fi
 }
 
-# The WebView2 SDK through dotnet's own client: a throwaway project that only references it.
 webview2_dir="$cache/webview2"
-if [[ ! -f $webview2_dir/version || $(cat "$webview2_dir/version") != "$webview2_version" ]]; then
+webview2_wanted() {
+  [[ ! -f $webview2_dir/version || $(cat "$webview2_dir/version") != "$webview2_version" ]]
+}
+if webview2_wanted && ! command -v dotnet >/dev/null; then
+  reason="dotnet is not installed, and the WebView2 SDK comes through \`dotnet restore\` (Debian 12"
+  reason+=" has no .NET SDK: the README says how to install Microsoft's)"
+  if [[ ${1:-} == --check ]]; then
+    printf '%s\n' "$reason"
+  else
+    printf 'fetch-windows-deps.sh: %s\n' "$reason" >&2
+  fi
+  exit 1
+fi
+[[ ${1:-} != --check ]] || exit 0
+
+# The WebView2 SDK through dotnet's own client: a throwaway project that only references it.
+if webview2_wanted; then
   restore="$cache/webview2-restore"
   rm -rf "$restore" "$webview2_dir"
   mkdir -p "$restore"

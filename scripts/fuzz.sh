@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target for the path rules and the UTF-8 decoder with Clang (in build-fuzz)
-# and runs it from the seed corpus in backend/fuzz/corpus:
+# Builds the libFuzzer target for the path rules, the UTF-8 decoder, the text file checks and the
+# PDF check with Clang (in build-fuzz) and runs it from the seed corpus in backend/fuzz/corpus:
 #   fuzz.sh --seconds N    for N seconds (the test command runs 60)
 #   fuzz.sh --runs N       for N inputs
 # Prints how many inputs were tried. Inputs that reach new code go to a scratch folder, not into

@@ -3,12 +3,22 @@
 # quillix-dispatch.exe, the stand-in solvers, quillix.exe (a WebView2 window) and the C++ tests.
 # Runs the tests under Wine on a virtual display, checks quillix.exe and the harness, builds the
 # MSI and checks that it installs, runs and uninstalls leaving nothing. Prints the reason of every
-# test that Windows skips.
+# test that Windows skips. Where the WebView2 SDK cannot be brought in (no dotnet), it says that
+# the Windows program is not built and why, and succeeds; on CI (CI=true) that fails instead.
 #   scripts/test-windows.sh [BUILD_DIR]      (default: build-windows)
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="$(realpath -m "${1:-$repo_dir/build-windows}")"
 
+# CI has dotnet: there a missing one is a fault of the machine, not a reason to skip.
+if ! cannot="$(bash "$repo_dir/scripts/fetch-windows-deps.sh" --check)"; then
+  if [[ ${CI:-} == true ]]; then
+    echo "test-windows.sh: $cannot" >&2
+    exit 1
+  fi
+  echo "The Windows program is not built, nor tested under Wine: $cannot."
+  exit 0
+fi
 bash "$repo_dir/scripts/setup-system.sh" g++-mingw-w64-x86-64-posix wine wine64 googletest wixl
 # The WebView2 SDK and Brotli's source, pinned by checksum, into .cache/.
 bash "$repo_dir/scripts/fetch-windows-deps.sh"
@@ -51,11 +61,7 @@ QUILLIX_EXPECTED_DPI=144 "$repo_dir/cmake/wine-test-run.sh" \
   --gtest_brief=1 || status=$?
 wine reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1
 
-printf '\nSkipped on Windows, with the reason:\n'
-# GoogleTest prints the reason on the line after "<file>:<line>: Skipped".
-awk '/^[0-9]+\/[0-9]+ Test: / { test = $3 }
-     reason_next { print "  " test ": " $0; reason_next = 0 }
-     /: Skipped$/ { reason_next = 1 }' "$build_dir/Testing/Temporary/LastTest.log"
+bash "$repo_dir/scripts/lib/skipped-tests.sh" "$build_dir" "Skipped on Windows"
 
 printf '\nThe Windows program and its installer:\n'
 bash "$repo_dir/scripts/package-windows.sh" "$build_dir" >/dev/null

@@ -25,6 +25,7 @@ bash scripts/cmake-build.sh build-test -DQUILLIX_AUTOMATION=ON
 
 step "C++ tests"
 ctest --test-dir build-test --output-on-failure --timeout 300 -j "$(nproc)"
+bash scripts/lib/skipped-tests.sh build-test "Skipped"
 
 step "C++ tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # Built with Make, CMake's default generator, so that the plain build stays working too.
@@ -32,8 +33,9 @@ CMAKE_GENERATOR="Unix Makefiles" bash scripts/cmake-build.sh build-asan -DQUILLI
   -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --timeout 300 -j "$(nproc)" -LE window
+bash scripts/lib/skipped-tests.sh build-asan "Skipped under the sanitizers"
 
-step "Fuzzing the path rules and the UTF-8 decoder for 60 seconds"
+step "Fuzzing the path rules, the UTF-8 decoder, the text file checks and the PDF check for 60 seconds"
 bash scripts/fuzz.sh --seconds 60
 
 step "Real-window tests"

@@ -28,7 +28,7 @@ export default defineConfig({
     setupFiles: ["ui/test/setup.ts"],
     // Rendering the whole workspace in jsdom takes seconds on a loaded two-core machine.
     testTimeout: 30_000,
-    globalSetup: ["ui/test/real-folder.setup.ts"],
+    globalSetup: ["ui/test/real-folder.setup.ts", "ui/test/releases.setup.ts"],
     benchmark: { include: ["ui/**/*.bench.ts", "bench/**/*.bench.ts"] },
   },
 });

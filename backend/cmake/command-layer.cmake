@@ -16,15 +16,19 @@ add_library(quillix_commands STATIC
   src/commands/solver_path.cpp
   src/commands/work_run.cpp
   src/commands/fill_forms.cpp
+  src/commands/pdf_check.cpp
   src/ots/ots_root.cpp
   src/ots/path_text.cpp
   src/text/json_text.cpp
   src/text/utf8.cpp
+  src/text/text_encoding.cpp
   src/platform/process_command_line.cpp
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/interrupted_saves.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/run_cancel.cpp
+  src/platform/run_cancel_signal.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/program_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/temp_dir.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/work_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp

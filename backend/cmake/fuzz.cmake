@@ -6,8 +6,10 @@ endif()
 
 set(QUILLIX_FUZZ_FLAGS -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
 
-# The path rules and the UTF-8 decoder: pure code, built on its own.
-add_executable(path_rules_fuzz fuzz/path_rules_fuzz.cpp src/ots/path_text.cpp src/text/utf8.cpp)
+# The path rules, the UTF-8 decoder, the text file checks and the PDF check: pure code, built on
+# its own.
+add_executable(path_rules_fuzz fuzz/path_rules_fuzz.cpp src/ots/path_text.cpp src/text/utf8.cpp
+                               src/text/text_encoding.cpp src/commands/pdf_check.cpp)
 target_include_directories(path_rules_fuzz PRIVATE src)
 target_compile_options(path_rules_fuzz PRIVATE ${QUILLIX_WARNINGS} ${QUILLIX_FUZZ_FLAGS})
 target_link_options(path_rules_fuzz PRIVATE ${QUILLIX_FUZZ_FLAGS})

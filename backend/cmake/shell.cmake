@@ -6,7 +6,7 @@ find_package(tl-expected REQUIRED)
 
 # Pure shell logic (asset lookup, bridge messages, navigation rules): no toolkit, unit-tested.
 add_library(quillix_shell_core STATIC src/shell/assets.cpp src/shell/bridge.cpp
-                                      src/shell/window_requests.cpp)
+                                      src/shell/command_queue.cpp src/shell/window_requests.cpp)
 target_sources(quillix_shell_core PRIVATE src/shell/webview2_protocol.cpp)
 target_include_directories(quillix_shell_core PUBLIC src)
 target_link_libraries(quillix_shell_core PUBLIC nlohmann_json::nlohmann_json tl::expected
@@ -70,6 +70,7 @@ if(TARGET opentaxsolver_stage)
 endif()
 
 add_executable(quillix_shell_tests tests/shell/assets_test.cpp tests/shell/bridge_test.cpp
+                                   tests/shell/command_queue_test.cpp
                                    tests/shell/startup_test.cpp tests/shell/window_requests_test.cpp
                                    tests/shell/webview2_protocol_test.cpp)
 target_link_libraries(quillix_shell_tests PRIVATE quillix_shell_core quillix_command_line

@@ -18,7 +18,7 @@ add_library(quillix_brotli_enc STATIC EXCLUDE_FROM_ALL ${brotli_enc_sources})
 target_link_libraries(quillix_brotli_enc PUBLIC quillix_brotli_dec)
 
 add_library(quillix_webview2_core STATIC src/shell/assets.cpp src/shell/bridge.cpp
-                                         src/shell/window_requests.cpp
+                                         src/shell/command_queue.cpp src/shell/window_requests.cpp
                                          src/shell/webview2_protocol.cpp)
 target_include_directories(quillix_webview2_core PUBLIC src)
 target_link_libraries(quillix_webview2_core PUBLIC nlohmann_json::nlohmann_json
@@ -27,7 +27,8 @@ target_compile_options(quillix_webview2_core PRIVATE ${QUILLIX_WARNINGS})
 
 add_executable(quillix_webview2_core_tests
                tests/shell/assets_test.cpp tests/shell/bridge_test.cpp
-               tests/shell/window_requests_test.cpp tests/shell/webview2_protocol_test.cpp)
+               tests/shell/command_queue_test.cpp tests/shell/window_requests_test.cpp
+               tests/shell/webview2_protocol_test.cpp)
 target_link_libraries(quillix_webview2_core_tests PRIVATE quillix_webview2_core quillix_brotli_enc
                                                           GTest::gtest_main)
 gtest_discover_tests(quillix_webview2_core_tests DISCOVERY_TIMEOUT 60)

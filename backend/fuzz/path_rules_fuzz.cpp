@@ -1,14 +1,20 @@
-// libFuzzer target for the path rules and the UTF-8 decoder. The first byte of an input picks the
-// path grammar's platform and whether the rest is also read as a whole path; the rest is the text.
-// Properties checked on every input:
+// libFuzzer target for the path rules, the UTF-8 decoder, the text file checks and the PDF check.
+// The first byte of an input picks the path grammar's platform, whether the rest is also read as a
+// whole path and whether it is also checked as a PDF; the rest is the text. Properties checked on
+// every input:
 // - a path confined to a folder never leaves it: the result is the folder, one separator and
 //   names only, none empty, ".", ".." or a drive designation, and no NUL;
 // - every decoded character is the well-formed UTF-8 encoding of a scalar value, and every
 //   ill-formed step is as short as the standard's maximal subparts allow;
 // - lossy decoding yields valid UTF-8, changes nothing in valid text, and is stable;
-// - trimming yields a contiguous part of the text and is stable.
+// - trimming yields a contiguous part of the text and is stable;
+// - a text file's bytes pass only when they are UTF-8, and lone-CR line ends become LF only
+//   where no LF stands;
+// - a PDF that passes the check starts with its header and ends with its end-of-file marker.
 
+#include "commands/pdf_check.hpp"
 #include "ots/path_text.hpp"
+#include "text/text_encoding.hpp"
 #include "text/utf8.hpp"
 
 #include <cstddef>
@@ -72,6 +78,12 @@ void check_utf8(std::string_view bytes) {
   const std::size_t whole = whole_characters_length(bytes);
   check(whole <= bytes.size() && bytes.size() - whole < 4);
 
+  check(text_file_problem(bytes).has_value() || valid);
+  const std::string lines = lone_cr_lines_as_lf(std::string(bytes));
+  check(lines.size() == bytes.size());
+  check(lines == bytes ||
+        (bytes.find('\n') == std::string_view::npos && lines.find('\r') == std::string::npos));
+
   const std::string trimmed = trim_white_space(bytes);
   check(bytes.find(trimmed) != std::string_view::npos);
   check(trim_white_space(trimmed) == trimmed);
@@ -125,6 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)parent_path(text, platform);
     (void)file_stem(text);
     (void)is_plain_file_name(text);
+  }
+  if ((data[0] & 4) != 0 && !pdf_problem(text)) {
+    check(text.rfind("%PDF-", 0) == 0);
+    check(text.substr(0, text.find_last_not_of(std::string_view("\0\t\n\f\r ", 6)) + 1)
+              .ends_with("%%EOF"));
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include "ots/ots_root.hpp"
 #include "platform/interrupted_saves.hpp"
 #include "platform/process.hpp"
+#include "platform/run_cancel.hpp"
 #include "program_folder_app.hpp"
 #include "shell/shell.hpp"
 
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -35,19 +37,25 @@ shell::ShellConfig application_config(const AppHandle& app) {
   const auto shipped = resolve_ots_root(app, "__bundled__");
   config.shipped_folder = shipped ? *shipped : std::string();
   // The page shows the forms it had filled last at one fixed address: the path comes from the
-  // fill's own answer, never from the page.
+  // fill's own answer, never from the page. Commands run off the window's thread, which serves
+  // the address, hence the lock.
+  static std::mutex filled_forms_mutex;
   static std::optional<std::string> filled_forms;
   config.handler = [&app](std::string_view command, const nlohmann::json& args,
                           const shell::Responder& respond) {
     return dispatch_command(app, command, args, [&](bool ok, std::string json) {
       if (auto filled = filled_forms_path(command, ok, json)) {
+        const std::lock_guard lock(filled_forms_mutex);
         filled_forms = std::move(filled);
       }
       respond(ok, std::move(json));
     });
   };
-  config.served_files.push_back(
-      {std::string(filled_forms_address), "application/pdf", [] { return filled_forms; }});
+  config.cancel_runs = cancel_runs;
+  config.served_files.push_back({std::string(filled_forms_address), "application/pdf", [] {
+                                   const std::lock_guard lock(filled_forms_mutex);
+                                   return filled_forms;
+                                 }});
 #ifdef QUILLIX_DEV_SERVER
   config.page = std::string("http://127.0.0.1:1420/");
 #else

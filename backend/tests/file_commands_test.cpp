@@ -46,7 +46,8 @@ TEST(file_commands, read_template_failures_name_the_full_path) {
                         ": " + os_error(codes.missing_file));
   EXPECT_FAILS_WITH(read_template(copy.app, "__bundled__", "tax_form_files/latin1.txt"),
                     "Could not read template " + inside(copy.root, "tax_form_files/latin1.txt") +
-                        ": stream did not contain valid UTF-8");
+                        ": it is not UTF-8 but looks like Latin-1 (Windows-1252) text; save it as "
+                        "UTF-8 and load it again.");
   EXPECT_FAILS_WITH(read_template(copy.app, "__bundled__", "tax_form_files"),
                     "Could not read template " + inside(copy.root, "tax_form_files") + ": " +
                         os_error(codes.folder_read_as_file));
@@ -79,12 +80,33 @@ TEST(file_commands, read_text_file_returns_the_bytes_unchanged) {
   }
 }
 
+TEST(file_commands, a_file_with_lone_cr_line_ends_is_read_with_its_lines) {
+  scratch_folder scratch;
+  write_file(scratch / "mac.txt", "Title: US 1040\r L1a 12;\r");
+  const auto read = read_text_file(scratch / "mac.txt");
+  ASSERT_SUCCEEDS(read);
+  EXPECT_EQ(read->content, "Title: US 1040\n L1a 12;\n");
+}
+
 TEST(file_commands, read_text_file_failures_show_the_path_as_received) {
   scratch_folder scratch;
   write_file(scratch / "latin1.txt", "\xE9");
+  write_file(scratch / "utf16.txt", std::string("\xFF\xFE"
+                                                "T\0i\0",
+                                                6));
+  write_file(scratch / "binary.txt", std::string("\x7F"
+                                                 "ELF\x02\x01\0\0",
+                                                 8));
+  write_file(scratch / "other.txt", "\x81");
   const testing::scoped_cwd in_scratch(scratch.path());
   const std::pair<std::string, std::string> cases[] = {
-      {"latin1.txt", "Could not read file latin1.txt: stream did not contain valid UTF-8"},
+      {"latin1.txt", "Could not read file latin1.txt: it is not UTF-8 but looks like Latin-1 "
+                     "(Windows-1252) text; save it as UTF-8 and load it again."},
+      {"utf16.txt", "Could not read file utf16.txt: it is UTF-16 text (it starts with a "
+                    "byte-order mark); save it as UTF-8 and load it again."},
+      {"binary.txt", "Could not read file binary.txt: it is a binary file, not text (it holds NUL "
+                     "bytes or other control characters)."},
+      {"other.txt", "Could not read file other.txt: stream did not contain valid UTF-8"},
       {scratch.path(),
        "Could not read file " + scratch.path() + ": " + os_error(codes.folder_read_as_file)},
       {"", "Could not read file : " + os_error(codes.empty_path)},

@@ -117,8 +117,14 @@ TEST_F(fill_forms_test, a_tool_that_fails_leaves_the_earlier_pdf_as_it_was) {
       {"hang",
        {1500ms, 250ms, 1024},
        tool_failed("it did not finish within 1500 milliseconds and was stopped.")},
-      {"garbage", fill_run_limits, tool_failed("what it wrote is not a whole PDF.")},
-      {"cut", fill_run_limits, tool_failed("what it wrote is not a whole PDF.")},
+      {"garbage", fill_run_limits,
+       tool_failed("what it wrote is not a whole PDF (it does not start with \"%PDF-\").")},
+      {"cut", fill_run_limits,
+       tool_failed("what it wrote is not a whole PDF (it does not end with \"%%EOF\").")},
+      {"bare", fill_run_limits,
+       tool_failed("what it wrote is not a whole PDF (it has no \"startxref\").")},
+      {"half", fill_run_limits,
+       tool_failed("what it wrote is not a whole PDF (it has no \"startxref\").")},
       {"none", fill_run_limits, tool_failed("it wrote no PDF.")},
   };
   for (const auto& [mode, limits, message] : cases) {

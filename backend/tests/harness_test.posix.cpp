@@ -76,6 +76,16 @@ void give_to_unprivileged_user(const std::string& path) {
   }
 }
 
+// A copy of the harness in `folder` for the user that as_unprivileged_user acts as: the build
+// folder may lie where only its owner may enter, as in a clone in root's home. Empty when that
+// user cannot start it.
+std::string harness_for_unprivileged_user(const std::string& folder) {
+  const std::string harness = folder + "/quillix-dispatch";
+  fs::copy_file(QUILLIX_HARNESS, harness);
+  ::chmod(harness.c_str(), 0755);
+  return as_unprivileged_user([&] { return ::access(harness.c_str(), X_OK) == 0; }) ? harness : "";
+}
+
 TEST(harness, the_work_folder_is_this_users_own) {
   const harness_run_setup setup;
   // Another user's folder of the old shared name blocks nothing.
@@ -156,10 +166,14 @@ TEST(harness, an_own_file_in_a_folder_this_user_cannot_write_is_saved) {
   fs::create_directory(scratch / "data");
   give_to_unprivileged_user(scratch / "data");
   const testing::scoped_env data("XDG_DATA_HOME", scratch / "data");
+  const std::string harness = harness_for_unprivileged_user(scratch.path());
+  if (harness.empty()) {
+    GTEST_SKIP() << "the unprivileged user cannot start the harness's copy in " << scratch.path();
+  }
   const std::string request =
       request_of("write_text_file", {{"path", file}, {"content", "after\n"}}).dump();
   EXPECT_TRUE(as_unprivileged_user([&] {
-    return testing::run_program(QUILLIX_HARNESS, request).out ==
+    return testing::run_program(harness, request).out ==
            "ok " + nlohmann::json({{"path", file}}).dump() + "\n";
   }));
   EXPECT_EQ(read_file(file), "after\n");
@@ -215,13 +229,18 @@ TEST(harness, another_users_folder_in_the_work_folders_place_stops_no_run) {
   const std::string theirs = setup.tmp + "/quillix-tax-work-" + std::to_string(nobody);
   fs::create_directory(theirs);
   ::chmod(theirs.c_str(), 0700);
+  const std::string harness = harness_for_unprivileged_user(setup.scratch.path());
+  if (harness.empty()) {
+    GTEST_SKIP() << "the unprivileged user cannot start the harness's copy in "
+                 << setup.scratch.path();
+  }
   const std::string request = request_of("run_solver", {{"otsRoot", setup.ots},
                                                         {"solverName", "solve"},
                                                         {"inputFileName", "return.txt"},
                                                         {"content", "results x\n"}})
                                   .dump();
   EXPECT_TRUE(as_unprivileged_user([&] {
-    const auto ran = testing::run_program(QUILLIX_HARNESS, request);
+    const auto ran = testing::run_program(harness, request);
     const auto answer = nlohmann::json::parse(ran.out.substr(3));
     const std::string output = answer.value("output_path", "");
     return ran.out.rfind("ok ", 0) == 0 && output.rfind(theirs + "-", 0) == 0 &&

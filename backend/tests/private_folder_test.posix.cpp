@@ -53,7 +53,7 @@ TEST(private_folder, the_data_folder_follows_xdg_data_home_else_the_home_folder)
     EXPECT_EQ(mode_of(scratch / "data/quillix"), 0700U);
   }
   const testing::scoped_env home("HOME", scratch / "home");
-  for (const std::optional<std::string> value :
+  for (const std::optional<std::string>& value :
        {std::optional<std::string>(), std::optional<std::string>("relative/data")}) {
     const testing::scoped_env data("XDG_DATA_HOME", value);
     EXPECT_EQ(private_data_folder().value(), scratch / "home/.local/share/quillix");

@@ -1,5 +1,7 @@
 #include "process_test.hpp"
 
+#include "platform/run_cancel.hpp"
+
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -84,6 +86,42 @@ TEST(process, a_process_past_its_time_limit_is_ended_with_all_it_started) {
   EXPECT_EQ(ran->stdout_bytes, "started\n");
   EXPECT_TRUE(ends_within(pid_from_file(inside(setup.work, "solver.pid")), 10s));
   EXPECT_TRUE(ends_within(pid_from_file(inside(setup.work, "holder.pid")), 10s));
+}
+
+TEST(process, a_cancelled_run_ends_at_once_with_all_it_started) {
+  const solver_setup setup;
+  const std::string started = inside(setup.work, "holder.pid");
+  // Cancels once the solver has started its holder, from another thread, as the window does.
+  std::thread canceller([&] {
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    const auto written = [&] {
+      std::error_code unread;
+      const auto size = fs::file_size(testing::fs_path(started), unread);
+      return !unread && size > 0;
+    };
+    while (!written() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(10ms);
+    }
+    cancel_runs();
+  });
+  const auto ran = setup.run("pid-file solver.pid\nleave-holder holder.pid\nhang\n");
+  canceller.join();
+  ASSERT_TRUE(ran) << ran.error();
+  EXPECT_TRUE(ran->cancelled);
+  EXPECT_FALSE(ran->timed_out);
+  EXPECT_EQ(ran->status_code, std::nullopt);
+  EXPECT_TRUE(ends_within(pid_from_file(inside(setup.work, "solver.pid")), 10s));
+  EXPECT_TRUE(ends_within(pid_from_file(started), 10s));
+}
+
+TEST(process, a_cancel_ends_only_the_runs_under_way) {
+  const solver_setup setup;
+  cancel_runs();
+  const auto ran = setup.run("say-out ran\nexit 2\n");
+  ASSERT_TRUE(ran) << ran.error();
+  EXPECT_FALSE(ran->cancelled);
+  EXPECT_EQ(ran->status_code, 2);
+  EXPECT_EQ(ran->stdout_bytes, "ran\n");
 }
 
 TEST(process, pipes_held_by_a_process_left_behind_are_read_only_for_the_grace) {

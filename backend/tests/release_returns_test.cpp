@@ -2,6 +2,7 @@
 // a ready OpenTaxSolver 2025 folder, as a user downloads it, named by QUILLIX_OTS_FOLDER: the
 // files a return names are found from that folder, as the release's own tools find them, while
 // the run stays in the private work folder.
+#include "commands/pdf_check.hpp"
 #include "test_support.hpp"
 
 #include <cstdlib>
@@ -260,8 +261,10 @@ TEST_F(release_returns, every_example_with_page_data_fills_its_forms) {
           << example;
       const std::string bytes = read_file(pdf);
       EXPECT_EQ(bytes.rfind("%PDF-", 0), 0U) << example;
-      EXPECT_NE(bytes.rfind("%%EOF"), std::string::npos) << example;
+      EXPECT_EQ(pdf_problem(bytes), std::nullopt) << example;
       if (name == "US_1040_example.txt") {
+        EXPECT_EQ(pdf_problem(bytes.substr(0, bytes.size() / 2) + "%%EOF\n"),
+                  "it has no \"startxref\"");
         EXPECT_EQ(page_count(bytes), 17U);
         EXPECT_NE(bytes.find("57,986)"), std::string::npos) << "the AGI, rounded";
       }

@@ -1,10 +1,13 @@
 // Whether a save reaches the disk cannot be seen from the files afterwards, so this test puts its
 // own fsync and rename in front of the system's and records the order in which a save calls
-// them. It is an executable of its own so that no other test runs through them.
+// them; its fsync can also fail for folders, as a disk that fails does. It is an executable of
+// its own so that no other test runs through them.
 
+#include "commands/commands.hpp"
 #include "platform/files.hpp"
 #include "test_support.hpp"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <dlfcn.h>
@@ -12,12 +15,15 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 std::vector<std::string>* recorded = nullptr;
+// The error that flushing a folder fails with, or 0.
+int folder_flush_error = 0;
 
 std::string path_of_descriptor(int fd) {
   std::string link(PATH_MAX, '\0');
@@ -44,6 +50,11 @@ extern "C" int fsync(int fd) {
   static const auto system_fsync = next_definition<int (*)(int)>("fsync");
   if (recorded != nullptr) {
     recorded->push_back("flush " + path_of_descriptor(fd));
+  }
+  struct stat info {};
+  if (folder_flush_error != 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = folder_flush_error;
+    return -1;
   }
   return system_fsync(fd);
 }
@@ -114,6 +125,26 @@ TEST(save_flush, a_new_file_is_flushed_the_same_way) {
   const std::string folder = fs::canonical(scratch.path());
   expect_flushed_replacement(calls_of_save(folder + "/new.txt", "content"), folder,
                              folder + "/new.txt");
+}
+
+// The rename has put the new content in place; only whether it is on the disk is in doubt.
+TEST(save_flush, a_folder_that_cannot_be_flushed_leaves_the_new_content_in_place_and_says_so) {
+  scratch_folder scratch;
+  const std::string folder = fs::canonical(scratch.path());
+  testing::write_file(folder + "/form.txt", "old");
+  testing::write_file(folder + "/form_out.txt", "old results");
+  const std::string not_flushed =
+      "the folder could not be flushed after the rename (" + testing::os_error(EIO) + ").";
+  folder_flush_error = EIO;
+  const auto saved = write_text_file(folder + "/form.txt", "new");
+  const auto kept = keep_results(folder + "/form.txt", "L24 = 1\n");
+  folder_flush_error = 0;
+  EXPECT_FAILS_WITH(saved, "The text is in place in " + folder +
+                               "/form.txt, but it may not be on disk yet: " + not_flushed);
+  EXPECT_FAILS_WITH(kept, "Results are in place in " + folder +
+                              "/form_out.txt, but they may not be on disk yet: " + not_flushed);
+  EXPECT_EQ(testing::read_file(folder + "/form.txt"), "new");
+  EXPECT_EQ(testing::read_file(folder + "/form_out.txt"), "L24 = 1\n");
 }
 
 } // namespace

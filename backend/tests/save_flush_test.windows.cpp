@@ -150,5 +150,10 @@ TEST_F(save_flush, a_new_file_is_flushed_the_same_way) {
   EXPECT_EQ(testing::read_file(scratch / "new.txt"), "content");
 }
 
+TEST_F(save_flush, a_folder_that_cannot_be_flushed_leaves_the_new_content_in_place_and_says_so) {
+  GTEST_SKIP() << "the move is written through to the disk in one step: no folder is flushed after "
+                  "it";
+}
+
 } // namespace
 } // namespace quillix

@@ -46,11 +46,13 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$run_dir/display")"
 }
 
-# A fresh home, data, cache and config folder: runs never touch the user's data.
+# A fresh home, data, cache, config and runtime folder: runs never touch the user's data, and two
+# runs on one machine never share the work folder in which solvers run.
 use_fresh_home() {
   export HOME="$run_dir/home" XDG_DATA_HOME="$run_dir/data" XDG_CACHE_HOME="$run_dir/cache" \
-    XDG_CONFIG_HOME="$run_dir/config"
+    XDG_CONFIG_HOME="$run_dir/config" XDG_RUNTIME_DIR="$run_dir/runtime"
   mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
+  mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 }
 
 # Starts WebKitWebDriver on a free loopback port; sets driver_url and driver_pid.

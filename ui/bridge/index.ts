@@ -21,6 +21,7 @@ export {
 export { failureText } from "./failure-text";
 export type { FileStatus, WindowStart } from "./window";
 export {
+  cancelRuns,
   chooseFile,
   closeWindow,
   createFolder,

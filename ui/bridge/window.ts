@@ -92,3 +92,8 @@ export async function createFolder(path: string): Promise<void> {
 export async function openServed(address: string): Promise<void> {
   checkedEmpty(await callCommand("open_served", { address }));
 }
+
+/** Ends the solver or PDF tool run under way at once; its command then fails, saying so. */
+export async function cancelRuns(): Promise<void> {
+  checkedEmpty(await callCommand("cancel_runs", {}));
+}

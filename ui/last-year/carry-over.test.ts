@@ -1,9 +1,9 @@
-import { describe, expect, it } from "vitest";
+import { beforeAll, describe, expect, it } from "vitest";
 
 import { previousReleaseAvailable, previousReleaseFile } from "../test/previous-release";
 import { releaseAvailable, releaseFile } from "../test/release";
 import { formSchema, readReturn } from "../template";
-import { canCarry, carryField, carryOver, leftKeys } from "./carry-over";
+import { type CarryOver, canCarry, carryField, carryOver, leftKeys } from "./carry-over";
 import { lastYearValues } from "./last-year-values";
 
 const TEMPLATE = [
@@ -93,9 +93,14 @@ describe("carryOver", () => {
 });
 
 describe.runIf(releaseAvailable && previousReleaseAvailable)("carryOver on the releases", () => {
-  const template = releaseFile("US_1040/US_1040_template.txt");
-  const example = previousReleaseFile("US_1040/US_1040_example.txt");
-  const result = carryOver(template, formSchema(template), "us-1040", lastYearValues(example));
+  // Read once the suite runs: a skipped suite's body still runs to collect its tests.
+  let template = "";
+  let result: CarryOver;
+  beforeAll(() => {
+    template = releaseFile("US_1040/US_1040_template.txt");
+    const example = previousReleaseFile("US_1040/US_1040_example.txt");
+    result = carryOver(template, formSchema(template), "us-1040", lastYearValues(example));
+  });
 
   it("carries the 2024 example's people, address and status into the 2025 template", () => {
     expect(result.carried).toEqual([

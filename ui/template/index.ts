@@ -41,3 +41,10 @@ export { filterReturnFields } from "./filter-return-fields";
 export { namesFederalResults } from "./federal-results";
 export { fieldNote, writeFieldNote } from "./field-note";
 export { descriptionOf } from "./read-return";
+export {
+  federalNameReading,
+  readFileName,
+  writeFileName,
+  type FileNameReading,
+  type SolverFileName,
+} from "./file-name-reading";

@@ -11,6 +11,11 @@ const previousForms = join(repoDir, "../shared/opentaxsolver-2024/tax_form_files
 /** Whether the 2024 release is there; tests that need it are skipped, visibly, without it. */
 export const previousReleaseAvailable = existsSync(previousForms);
 
+/** Why the tests that read the 2024 release are skipped, or null when it is there. */
+export const previousReleaseMissing: string | null = previousReleaseAvailable
+  ? null
+  : `the OpenTaxSolver 2024 release's forms are not at ${previousForms}`;
+
 /** One file of the 2024 release, by its path below tax_form_files. */
 export function previousReleaseFile(relative: string): string {
   return readFileSync(join(previousForms, relative), "utf8");

@@ -14,6 +14,11 @@ export const releaseForms = join(
 /** Whether the release is there; tests that need it are skipped, visibly, without it. */
 export const releaseAvailable = existsSync(releaseForms);
 
+/** Why the tests that read the release are skipped, or null when it is there. */
+export const releaseMissing: string | null = releaseAvailable
+  ? null
+  : `the OpenTaxSolver 2025 release's forms are not at ${releaseForms}`;
+
 /** One file of the release, by its path below tax_form_files. */
 export function releaseFile(relative: string): string {
   return readFileSync(join(releaseForms, relative), "utf8");

@@ -33,6 +33,41 @@ async function loadReturn(session: Awaited<ReturnType<typeof renderWorkspace>>, 
   await screen.findByText(new RegExp(`^Loaded ${path.replaceAll("/", "\\/")}\\.`));
 }
 
+describe("cancelling a run", () => {
+  it("offers Cancel while the solver runs, and tells that the run was cancelled", async () => {
+    const { bridge, user } = await renderWorkspace();
+    const running = bridge.hold("run_solver");
+    bridge.answer("cancel_runs", {});
+    expect(screen.queryByRole("button", { name: "Cancel" })).toBeNull();
+    await user.click(button("Compute tax"));
+    await user.click(await screen.findByRole("button", { name: "Cancel" }));
+    expect(sent(bridge, "cancel_runs")).toEqual([{}]);
+    await act(async () => running.reject("Cancelled the run of solver /ots/bin/taxsolve."));
+    expect(await screen.findByRole("status")).toHaveTextContent(
+      "Cancelled the run of solver /ots/bin/taxsolve.",
+    );
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(screen.queryByRole("button", { name: "Cancel" })).toBeNull();
+    expect(button("Compute tax")).toBeEnabled();
+  });
+
+  it("shows a failure of a run nobody cancelled as an error", async () => {
+    const { bridge, user } = await renderWorkspace();
+    const running = bridge.hold("run_solver");
+    bridge.answer("cancel_runs", {});
+    await user.click(button("Compute tax"));
+    await user.click(await screen.findByRole("button", { name: "Cancel" }));
+    await act(async () => running.resolve(run()));
+    await screen.findByText("Solver completed.");
+    // The next run's failure is its own: the cancel asked of the run before does not reach it.
+    bridge.fail("run_solver", "Could not run solver /ots/bin/taxsolve: Permission denied");
+    await user.click(button("Compute tax"));
+    expect(await screen.findByRole("alert")).toHaveTextContent(
+      "Could not run solver /ots/bin/taxsolve: Permission denied",
+    );
+  });
+});
+
 describe("the banner after a run", () => {
   it.each([
     [
@@ -115,11 +150,19 @@ describe("results kept beside the return", () => {
       "The results could not be kept beside the return: Results were not kept: /ro/fed_out.txt is a symbolic link.",
     );
     expect(screen.queryByText(/^Also kept beside the return/)).toBeNull();
-    // The solver's own results file is offered to state returns instead; it is stored by an
-    // effect after the render that shows the warning.
-    await waitFor(() =>
-      expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBe(JSON.stringify(run().output_path)),
-    );
+    // The work folder's copy goes with the next run: it is never offered to state returns.
+    await act(async () => undefined);
+    expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBeUndefined();
+  });
+
+  it("offers state returns nothing from a return with no file, whose results nothing keeps", async () => {
+    const { bridge, store, user } = await renderWorkspace({ template: FEDERAL });
+    bridge.answer("run_solver", run());
+    await user.click(button("Compute tax"));
+    await waitFor(() => expect(banner()).toMatch(/^Solver completed/));
+    await act(async () => undefined);
+    expect(sent(bridge, "keep_results")).toEqual([]);
+    expect(store.snapshot()[FEDERAL_RESULTS_KEY]).toBeUndefined();
   });
 
   it.each([

@@ -13,10 +13,11 @@ function files(known: Record<string, number>) {
       : { exists: false, modified: null };
 }
 
-function check(name: string, known: Record<string, number>) {
+function check(name: string, known: Record<string, number>, formId = "or-40") {
   return federalResultsWarning(
     OREGON.replace("{name}", name),
     null,
+    formId,
     "/ots",
     "/home/ann",
     files(known),
@@ -28,7 +29,14 @@ describe("federalResultsWarning", () => {
     expect(await check("/t/fed_out.txt", { "/t/fed_out.txt": 20, "/t/fed.txt": 10 })).toBe("");
     expect(await check("", {})).toBe("");
     expect(
-      await federalResultsWarning("Title: x\nL1 5 ;\n", null, "/ots", "/home/ann", files({})),
+      await federalResultsWarning(
+        "Title: x\nL1 5 ;\n",
+        null,
+        "or-40",
+        "/ots",
+        "/home/ann",
+        files({}),
+      ),
     ).toBe("");
   });
 
@@ -37,6 +45,23 @@ describe("federalResultsWarning", () => {
       "The federal results that FileName1040 names do not exist yet: /ots/tax_form_files/US_1040/fed_out.txt. Compute the federal return first.",
     );
     expect(await check("~/fed_out.txt", { "/home/ann/fed_out.txt": 5 })).toBe("");
+  });
+
+  it.each([
+    ["or-40", "/t/my taxes/fed_out.txt"],
+    ["ny-it201", '"/t/my taxes/fed_out.txt"'],
+    ["ca-540", '"/t/my taxes/fed_out.txt"'],
+  ])("reads the name %s's solver opens, %s, whole", async (formId, name) => {
+    const known = { "/t/my taxes/fed_out.txt": 20, "/t/my taxes/fed.txt": 10 };
+    expect(await check(name, known, formId)).toBe("");
+  });
+
+  it("warns of the name cut at its first blank that a one-word solver opens", async () => {
+    expect(
+      await check("/t/my taxes/fed_out.txt", { "/t/my taxes/fed_out.txt": 20 }, "ny-it201"),
+    ).toBe(
+      "The federal results that FileName1040 names do not exist yet: /t/my. Compute the federal return first.",
+    );
   });
 
   it("says when the results are older than the federal return beside them", async () => {

@@ -1,5 +1,11 @@
 import type { FileStatus } from "../bridge";
-import { namesFederalResults, readReturn, type FormSchema } from "../template";
+import {
+  federalNameReading,
+  namesFederalResults,
+  readFileName,
+  readReturn,
+  type FormSchema,
+} from "../template";
 import { returnPathFor } from "./document";
 import { userPath } from "./user-path";
 
@@ -11,17 +17,19 @@ export function returnNamesFolder(otsRoot: string, shippedFolder: string): strin
 
 /**
  * Why the federal results a return names will not do, or "" when they will (or it names none): a
- * file that does not exist, or one older than the federal return beside it.
+ * file that does not exist, or one older than the federal return beside it. The name is read as
+ * the form's solver reads it.
  */
 export async function federalResultsWarning(
   text: string,
   schema: FormSchema | null,
+  formId: string,
   folder: string,
   home: string,
   status: (path: string) => Promise<FileStatus>,
 ): Promise<string> {
   const field = readReturn(text, schema).find(namesFederalResults);
-  const named = field?.value.split(/\s/)[0] ?? "";
+  const named = field === undefined ? "" : readFileName(field.value, federalNameReading(formId));
   if (field === undefined || named === "") return "";
   const whole = userPath(named, home);
   const path = "path" in whole ? whole.path : `${folder.replace(/\/+$/, "")}/${named}`;

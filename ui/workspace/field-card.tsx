@@ -9,6 +9,7 @@ import {
   rewriteFieldLine,
   valueRows,
   type ReturnField,
+  type SolverFileName,
 } from "../template";
 import type { LastYearEntry } from "../last-year";
 import { CapitalGainsField } from "./capital-gains-field";
@@ -23,8 +24,9 @@ import { useHeldField } from "./use-held-field";
 interface FieldCardProps {
   field: ReturnField;
   onEdit(edit: TextEdit): void;
-  /** A file name to offer as the field's value in one click, such as federal results. */
-  offer?: string | null;
+  /** A file to offer as the field's value in one click, such as federal results, written as the
+   * solver reads it, or why it cannot be. */
+  offer?: SolverFileName | null;
   /** What last year's return holds for the field's key, shown beside it; null when nothing. */
   lastYear?: LastYearEntry | null;
 }
@@ -130,15 +132,18 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
           onAddingDropped={() => setAdding(false)}
         />
       )}
-      {offer !== null && offer !== field.value && (
+      {offer !== null && "value" in offer && offer.value !== field.value && (
         <button
           type="button"
           className="text-button tax-field__offer"
-          onClick={() => onEdit((text) => rewriteFieldLine(text, field, offer))}
+          onClick={() => onEdit((text) => rewriteFieldLine(text, field, offer.value))}
         >
           <FileCheck aria-hidden="true" size={16} />
-          Use the federal results {offer}
+          Use the federal results {offer.name}
         </button>
+      )}
+      {offer !== null && "refusal" in offer && (
+        <p className="value-row__refusal">{offer.refusal}</p>
       )}
       {lastYear !== null && <LastYearLine field={field} entry={lastYear} onEdit={onEdit} />}
       {hintId !== undefined && (

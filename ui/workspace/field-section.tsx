@@ -1,6 +1,6 @@
 import { memo } from "react";
 
-import { namesFederalResults, type ReturnField } from "../template";
+import { namesFederalResults, type ReturnField, type SolverFileName } from "../template";
 import type { LastYearValues } from "../last-year";
 import { FieldCard } from "./field-card";
 import { sameReturnField } from "./same-return-field";
@@ -16,7 +16,8 @@ interface FieldSectionProps {
   group: ReturnSection;
   headingId: string;
   onEdit(edit: TextEdit): void;
-  federalResults: string | null;
+  /** The federal results last computed, written as the form's solver reads a file name. */
+  federalResults: SolverFileName | null;
   /** Last year's values by key, shown beside the fields; null when none are shown. */
   lastYear?: LastYearValues | null;
 }

@@ -8,7 +8,12 @@ import { FieldsView, type FieldFocusRequest } from "./fields-view";
 /** The Fields view over a text of its own, for tests: the text as it stands is always readable. */
 export function renderFields(
   initial: string,
-  options: { template?: string; formId?: string; focusRequest?: FieldFocusRequest | null } = {},
+  options: {
+    template?: string;
+    formId?: string;
+    focusRequest?: FieldFocusRequest | null;
+    federalResults?: string | null;
+  } = {},
 ) {
   const state = { text: initial };
   const schema = options.template === undefined ? null : formSchema(options.template);
@@ -30,6 +35,7 @@ export function renderFields(
         }
         formId={props.formId}
         focusRequest={props.focusRequest}
+        federalResults={options.federalResults ?? null}
       />
     );
   }

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { screen, within } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, onTestFinished, vi } from "vitest";
 
 import { SAMPLE_TEMPLATE, rawText, renderWorkspace } from "../test/render-workspace";
 
@@ -31,6 +31,28 @@ describe("Fields view", () => {
     expect(screen.getByRole("textbox", { name: "L2b" })).not.toHaveAttribute("aria-describedby");
     expect(screen.getByRole("textbox", { name: "L1" })).toHaveAttribute("spellcheck", "false");
     expect(document.querySelectorAll(".tax-field")).toHaveLength(4);
+  });
+
+  it("draws only the rows in view of a very long return, and edits them as any", async () => {
+    const lines = ["Title: Long Return 2025", "{ --- Amounts --- }"];
+    for (let index = 0; index < 1200; index += 1) lines.push(`A${index}   ${index}   { Amount }`);
+    const template = lines.join("\n");
+    // jsdom lays nothing out: give the list a window's size, and each row a card's height.
+    const sizes = [
+      vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(700),
+      vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(900),
+      vi.spyOn(HTMLElement.prototype, "offsetHeight", "get").mockReturnValue(136),
+    ];
+    onTestFinished(() => sizes.forEach((size) => size.mockRestore()));
+    const { user } = await openFields(template);
+    expect(screen.getByText("1200 fields")).toBeInTheDocument();
+    const drawn = document.querySelectorAll(".tax-field").length;
+    expect(drawn).toBeGreaterThan(0);
+    expect(drawn).toBeLessThan(100);
+    const first = screen.getByRole("textbox", { name: "A0" });
+    await user.clear(first);
+    await user.type(first, "7");
+    expect(changedLines(template, await rawText(user))).toEqual([2]);
   });
 
   it("rewrites exactly the edited field's line of the raw text", async () => {

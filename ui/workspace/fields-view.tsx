@@ -10,12 +10,16 @@ import {
 
 import {
   ReadingFollower,
+  federalNameReading,
   filterReturnFields,
   groupFieldsBySection,
+  writeFileName,
   type FormSchema,
 } from "../template";
 import type { LastYearValues } from "../last-year";
 import { FieldSection, type ReturnSection } from "./field-section";
+import { VIRTUAL_FROM } from "./field-rows";
+import { VirtualFieldList } from "./virtual-field-list";
 import type { TextEdit } from "./text-edit";
 import { fieldCountText } from "./workspace-text";
 import "./fields-view.css";
@@ -87,6 +91,7 @@ export function FieldsView({
     [reading, searchText],
   );
   const shownKeys = useMemo(() => new Set(shown.map((field) => field.key)), [shown]);
+  const virtual = shown.length >= VIRTUAL_FROM;
   const handled = useRef<FieldFocusRequest | null>(null);
   useEffect(() => {
     if (focusRequest === null || focusRequest === handled.current) return;
@@ -96,11 +101,19 @@ export function FieldsView({
       return;
     }
     handled.current = focusRequest;
+    // The long list brings the field into view itself: its card may not be drawn yet.
+    if (virtual) return;
     const box = fieldBox(listRef.current, focusRequest.key);
     box?.scrollIntoView?.({ block: "center" });
     box?.focus({ preventScroll: true });
-  }, [focusRequest, shownKeys, searchText, onSearch]);
+  }, [focusRequest, shownKeys, searchText, onSearch, virtual]);
   const groups: ReturnSection[] = useMemo(() => groupFieldsBySection(shown), [shown]);
+  // Written as the form's solver reads a file name, once for every card.
+  const federalName = useMemo(
+    () =>
+      federalResults === null ? null : writeFileName(federalResults, federalNameReading(formId)),
+    [federalResults, formId],
+  );
   return (
     <div className="fields-view">
       <div className="fields-toolbar">
@@ -129,18 +142,29 @@ export function FieldsView({
           .
         </p>
       )}
-      <div className="section-list" ref={listRef}>
-        {groups.map((group, index) => (
-          <FieldSection
-            key={group.section}
-            group={group}
-            headingId={`${searchId}-section-${index}`}
-            onEdit={onEdit}
-            federalResults={federalResults}
-            lastYear={lastYear}
-          />
-        ))}
-      </div>
+      {virtual ? (
+        <VirtualFieldList
+          groups={groups}
+          headingIdBase={searchId}
+          onEdit={onEdit}
+          federalResults={federalName}
+          lastYear={lastYear}
+          focusKey={focusRequest}
+        />
+      ) : (
+        <div className="section-list" ref={listRef}>
+          {groups.map((group, index) => (
+            <FieldSection
+              key={group.section}
+              group={group}
+              headingId={`${searchId}-section-${index}`}
+              onEdit={onEdit}
+              federalResults={federalName}
+              lastYear={lastYear}
+            />
+          ))}
+        </div>
+      )}
     </div>
   );
 }

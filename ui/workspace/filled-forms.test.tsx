@@ -50,6 +50,7 @@ async function computedReturn(options: { folder?: string; result?: SolverRunResu
   bridge.answer("read_text_file", { content: RETURN });
   bridge.answer("run_solver", options.result ?? run());
   bridge.answer("keep_results", { path: "/home/ann/fed_out.txt" });
+  bridge.answer("file_exists", { exists: true, modified: 1765000000000 });
   await user.type(box("Load path"), "/home/ann/fed.txt");
   await user.click(button("Load file"));
   await screen.findByText("Loaded /home/ann/fed.txt.");
@@ -127,6 +128,46 @@ describe("the filled-out forms", () => {
       "src",
       "quillix://localhost/forms/filled.pdf?fill=1",
     );
+  });
+
+  it("offers no viewer for forms whose PDF a later run removed", async () => {
+    const { bridge, user } = await computedReturn();
+    const kept = "/tmp/quillix-tax-work-0/f1040_filled.pdf";
+    bridge.answer("fill_forms", { path: kept });
+    await user.click(await screen.findByRole("button", { name: "Fill out forms" }));
+    await screen.findByText(`Filled out the forms: ${kept}.`);
+    bridge.answer("file_exists", { exists: false, modified: null });
+    await user.click(button("Compute tax"));
+    await waitFor(() =>
+      expect(screen.queryByRole("button", { name: "Open in PDF viewer" })).toBeNull(),
+    );
+    expect(screen.queryByTitle("Filled-out forms")).toBeNull();
+    expect(screen.queryByText(kept)).toBeNull();
+    expect(sent(bridge, "file_exists")).toContainEqual({ path: kept });
+    // Filled again, the viewer asks for an address it has not shown.
+    await user.click(button("Fill out forms"));
+    expect(await screen.findByTitle("Filled-out forms")).toHaveAttribute(
+      "src",
+      "quillix://localhost/forms/filled.pdf?fill=2",
+    );
+  });
+
+  it("keeps offering the viewer while the PDF is there, or when its place cannot be looked at", async () => {
+    const { bridge, user } = await computedReturn();
+    bridge.answer("fill_forms", { path: "/home/ann/fed_out.pdf" });
+    await user.click(await screen.findByRole("button", { name: "Fill out forms" }));
+    await screen.findByText(/^Filled out the forms/);
+    await user.click(button("Compute tax"));
+    await waitFor(() =>
+      expect(sent(bridge, "file_exists")).toContainEqual({ path: "/home/ann/fed_out.pdf" }),
+    );
+    expect(button("Open in PDF viewer")).toBeInTheDocument();
+    bridge.fail("file_exists", "Permission denied (os error 13)");
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    await user.click(screen.getByRole("tab", { name: "Results" }));
+    await waitFor(() => expect(sent(bridge, "file_exists").length).toBeGreaterThan(1));
+    expect(button("Open in PDF viewer")).toBeInTheDocument();
+    expect(screen.getByTitle("Filled-out forms")).toBeInTheDocument();
   });
 
   it("says the bundled folder has no PDF tool where the button would be", async () => {

@@ -223,11 +223,23 @@ function failedRun(stdout: string): SolverRunResult {
   };
 }
 
+const OREGON =
+  "Title: Oregon Form OR-40 - 2025\nFileName1040:\t\t{File-name of Form 1040 output file.}\nL1 5 ;\n";
+
 describe("the federal results offer", () => {
-  async function computeCalifornia(stored: Record<string, string>, stdout: string) {
+  async function computeState(
+    stored: Record<string, string>,
+    stdout: string,
+    formId = "ca-540",
+    template = CALIFORNIA,
+  ) {
     const session = await renderWorkspace({
-      stored: { ...STORED_FOLDER, ...stored },
-      template: CALIFORNIA,
+      stored: {
+        ...STORED_FOLDER,
+        [PREFERENCES_KEY]: STORED_FOLDER[PREFERENCES_KEY].replace("us-1040", formId),
+        ...stored,
+      },
+      template,
     });
     session.bridge.answer("file_exists", { exists: true, modified: null });
     session.bridge.answer("run_solver", failedRun(stdout));
@@ -237,7 +249,7 @@ describe("the federal results offer", () => {
   }
 
   it("offers the federal results in the banner when the solver could not open them", async () => {
-    const { user } = await computeCalifornia(
+    const { user } = await computeState(
       { [FEDERAL_RESULTS_KEY]: '"/home/ann/taxes/US_1040_out.txt"' },
       "Error: Could not open Federal return 'tax_form_files/US_1040/fed_out.txt'.\n",
     );
@@ -254,6 +266,52 @@ describe("the federal results offer", () => {
   });
 
   it.each([
+    [
+      "ca-540",
+      CALIFORNIA,
+      "Error: Could not open Federal return 'tax_form_files/US_1040/fed_out.txt'.\n",
+      /^FileName\s+"\/home\/ann\/my taxes\/federal_out\.txt"\s+\{/,
+    ],
+    [
+      "or-40",
+      OREGON,
+      "ERROR: --- No Imported 1040 Form Data : no filename provided ---\n",
+      /^FileName1040:\t+\/home\/ann\/my taxes\/federal_out\.txt\s+\{/,
+    ],
+    [
+      "or-40",
+      OREGON.replace("\t\t{", "\tnope_out.txt\t{"),
+      "ERROR: 'Form 1040' import: IMPORT_ERR_FILE_NOT_FOUND at line: 1\nCould not open tax return file for import: 'nope_out.txt'\n",
+      /^FileName1040:\t+\/home\/ann\/my taxes\/federal_out\.txt\s+\{/,
+    ],
+  ])(
+    "offers %s the results in a folder with a blank as its solver reads them (%#)",
+    async (formId, template, stdout, line) => {
+      const { user } = await computeState(
+        { [FEDERAL_RESULTS_KEY]: '"/home/ann/my taxes/federal_out.txt"' },
+        stdout,
+        formId,
+        template,
+      );
+      const alert = screen.getByRole("alert");
+      await user.click(within(alert).getByRole("button", { name: "Use the federal results" }));
+      expect((await rawText(user)).split("\n")[1]).toMatch(line);
+    },
+  );
+
+  it("says plainly in the banner when the results cannot be named to the solver", async () => {
+    await computeState(
+      { [FEDERAL_RESULTS_KEY]: JSON.stringify('/home/ann/"q"/federal_out.txt') },
+      "Error: Could not open Federal return 'x'.\n",
+    );
+    const alert = screen.getByRole("alert");
+    expect(within(alert).queryByRole("button")).toBeNull();
+    expect(alert).toHaveTextContent(
+      'This form\'s solver cannot be given the file name /home/ann/"q"/federal_out.txt: it reads a name up to its first blank or between double quotes, so the name must not hold a double quote, a brace or a line break.',
+    );
+  });
+
+  it.each([
     ["no federal results are known", {}, "Error: Could not open Federal return 'x'.\n"],
     [
       "the run failed for another reason",
@@ -261,7 +319,7 @@ describe("the federal results offer", () => {
       "ERROR: Bad float '1O0', reading L1.\n",
     ],
   ])("offers nothing when %s", async (_, stored, stdout) => {
-    await computeCalifornia(stored, stdout);
+    await computeState(stored, stdout);
     expect(within(screen.getByRole("alert")).queryByRole("button")).toBeNull();
   });
 });

@@ -1,5 +1,6 @@
 import {
   Calculator,
+  CircleStop,
   ExternalLink,
   FileInput,
   FileOutput,
@@ -359,6 +360,15 @@ export function Sidebar({ model, choice }: { model: WorkspaceModel; choice: Fold
           onClick={model.computeTax}
           primary
         />
+        {/* While a solver or the PDF tool runs, the window stays live and the run can be ended. */}
+        {model.runUnderWay && (
+          <ActionButton
+            icon={CircleStop}
+            label="Cancel"
+            disabled={false}
+            onClick={model.cancelRun}
+          />
+        )}
       </div>
 
       <p className="sidebar-note">

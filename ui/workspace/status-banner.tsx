@@ -20,17 +20,19 @@ function ActionButton({ action }: { action: BannerAction }) {
 }
 
 /** One line above the view: an error hides a warning, which hides a notice; nothing when all are
- * empty. An action, when given, stands beside an error or a warning. */
+ * empty. An action, or else a note of why none is offered, stands beside an error or a warning. */
 export function StatusBanner({
   error,
   warning,
   notice,
   action = null,
+  note = "",
 }: {
   error: string;
   warning: string;
   notice: string;
   action?: BannerAction | null;
+  note?: string;
 }) {
   if (error !== "" || warning !== "") {
     const isError = error !== "";
@@ -43,6 +45,11 @@ export function StatusBanner({
         <Icon size={18} strokeWidth={2} aria-hidden="true" />
         <span className="status-banner__text">{isError ? error : warning}</span>
         {action !== null && <ActionButton action={action} />}
+        {action === null && note !== "" && (
+          <span className="status-banner__action">
+            <span className="status-banner__detail">{note}</span>
+          </span>
+        )}
       </div>
     );
   }

@@ -3,6 +3,7 @@ import { describe, expect, it } from "vitest";
 
 import {
   EMPTY_HISTORY,
+  MAX_HISTORY_UNITS,
   MAX_STEPS,
   MERGE_MS,
   recordEdit,
@@ -62,6 +63,24 @@ describe("undo history", () => {
     const { history } = edited(Array.from({ length: MAX_STEPS + 10 }, (_, i) => i * MERGE_MS));
     expect(history.past).toHaveLength(MAX_STEPS);
     expect(history.past.at(-1)).toBe(`t${MAX_STEPS + 9}`);
+  });
+
+  it("holds a huge return's steps within its budget, keeping the newest", () => {
+    // Each text a third of the budget: three fit, the fourth and older go.
+    const size = Math.floor(MAX_HISTORY_UNITS / 3);
+    let history = EMPTY_HISTORY;
+    for (let step = 0; step < 8; step += 1) {
+      history = recordEdit(history, String(step).repeat(size), step * MERGE_MS);
+    }
+    expect(history.past.map((text) => text[0])).toEqual(["5", "6", "7"]);
+  });
+
+  it("keeps the newest step of a return larger than the budget", () => {
+    const huge = "x".repeat(MAX_HISTORY_UNITS + 1);
+    let history = recordEdit(EMPTY_HISTORY, huge, 0);
+    history = recordEdit(history, `${huge}y`, MERGE_MS);
+    expect(history.past).toEqual([`${huge}y`]);
+    expect(undoStep(history, "now")?.text).toBe(`${huge}y`);
   });
 
   it("undoes every step back to the first text and redoes them all", () => {

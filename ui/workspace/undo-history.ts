@@ -6,6 +6,12 @@ export const MERGE_MS = 1000;
 /** The most steps kept; a return is a few tens of KiB, so this stays a few megabytes. */
 export const MAX_STEPS = 200;
 
+/**
+ * The most text the history holds, counted in UTF-16 code units as the page stores it: a huge
+ * return keeps fewer steps rather than a copy of itself per edit. The newest step always stays.
+ */
+export const MAX_HISTORY_UNITS = 32 * 1024 * 1024;
+
 /** The texts to go back to and forward to, and when the last edit was recorded. */
 export interface UndoHistory {
   past: readonly string[];
@@ -21,8 +27,20 @@ export const EMPTY_HISTORY: UndoHistory = { past: [], future: [], lastEditAt: nu
 export function recordEdit(history: UndoHistory, before: string, at: number): UndoHistory {
   const merges =
     history.lastEditAt !== null && at - history.lastEditAt < MERGE_MS && history.past.length > 0;
-  const past = merges ? history.past : [...history.past, before].slice(-MAX_STEPS);
+  const past = merges ? history.past : withinBudget([...history.past, before].slice(-MAX_STEPS));
   return { past, future: [], lastEditAt: at };
+}
+
+/** The newest texts of `texts` that fit the history's budget, at least the newest one. */
+function withinBudget(texts: readonly string[]): readonly string[] {
+  let units = 0;
+  let first = texts.length;
+  while (first > 0) {
+    units += (texts[first - 1] as string).length;
+    if (units > MAX_HISTORY_UNITS && first < texts.length) break;
+    first -= 1;
+  }
+  return first === 0 ? texts : texts.slice(first);
 }
 
 /** The text one step back from `current`, and the history after it; null when there is none. */

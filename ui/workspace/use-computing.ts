@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useState, type RefObject } from "react";
 import { flushSync } from "react-dom";
 
 import {
@@ -55,6 +55,7 @@ async function federalCheck(request: ComputeRequest): Promise<string> {
     return await federalResultsWarning(
       request.text,
       request.schema,
+      request.form.id,
       folder,
       request.home,
       fileStatus,
@@ -68,7 +69,11 @@ async function federalCheck(request: ComputeRequest): Promise<string> {
  * Computing the document: the last run's result, the text and form it ran on, where its results
  * were kept, and the federal results the state returns are offered.
  */
-export function useComputing(store: KeyValueStore, status: Status) {
+export function useComputing(
+  store: KeyValueStore,
+  status: Status,
+  cancelAskedRef: RefObject<boolean>,
+) {
   const [lastResult, setLastResult] = useState<SolverRunResult | null>(null);
   // The text and form the last result was computed from, and where its results were kept.
   const [resultText, setResultText] = useState<string | null>(null);
@@ -77,6 +82,8 @@ export function useComputing(store: KeyValueStore, status: Status) {
   const [federalResults, setFederalResults] = useState(() => loadFederalResults(store));
   // The document's last two real computations, to show what changed from one to the next.
   const [computations, setComputations] = useState(NO_COMPUTATIONS);
+  // Runs under way, which "Cancel" can end.
+  const [running, setRunning] = useState(0);
 
   useEffect(() => {
     if (federalResults !== null) saveFederalResults(store, federalResults);
@@ -94,6 +101,8 @@ export function useComputing(store: KeyValueStore, status: Status) {
   const computeTax = useCallback(
     async (request: ComputeRequest): Promise<void> => {
       begin();
+      cancelAskedRef.current = false;
+      setRunning((count) => count + 1);
       const { text, form: target, documentFile } = request;
       try {
         // The check only warns: the solver starts at once, beside it.
@@ -126,31 +135,35 @@ export function useComputing(store: KeyValueStore, status: Status) {
         });
         if (banner.kind === "error") return;
         // Only a clean run of a real solver replaces the results kept beside a return, which
-        // other returns may read.
+        // other returns may read. Only those are offered to state returns: the work folder's
+        // copy goes with the next run.
         if (banner.kind === "notice" && !isStandInRun(result) && result.output_text !== null) {
-          let kept = result.output_path;
           if (documentFile !== null) {
             const keeping = await keepResults(result, documentFile);
             if ("kept" in keeping) {
               setKeptResults(keeping.kept);
-              kept = keeping.kept;
+              if (target.id === "us-1040") setFederalResults(keeping.kept);
             } else {
               warnings.push(keeping.failure);
               showBanner();
             }
           }
-          if (target.id === "us-1040" && kept !== null) setFederalResults(kept);
         }
       } catch (failure) {
-        setError(failureText(failure));
+        // A run the user cancelled says so as a notice: nothing went wrong.
+        if (cancelAskedRef.current) setNotice(failureText(failure));
+        else setError(failureText(failure));
       } finally {
+        cancelAskedRef.current = false;
+        setRunning((count) => count - 1);
         end();
       }
     },
-    [begin, end, setError, setWarning, setNotice],
+    [begin, end, setError, setWarning, setNotice, cancelAskedRef],
   );
 
   return {
+    running: running > 0,
     lastResult,
     resultText,
     resultFormId,

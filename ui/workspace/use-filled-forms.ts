@@ -1,9 +1,10 @@
-import { useCallback, useState } from "react";
+import { useCallback, useRef, useState, type RefObject } from "react";
 
-import { failureText, fillForms, type SolverRunResult } from "../bridge";
+import { failureText, fileStatus, fillForms, type SolverRunResult } from "../bridge";
 import type { FormDefinition } from "../catalog";
 import { formPagesName } from "../catalog";
 import { roundsToWholeDollars } from "../results/filled-forms";
+import { useLatest } from "./use-latest";
 import type { Status } from "./use-status";
 
 /** The forms filled from one run's results: where the PDF lies, and which run it shows. */
@@ -31,8 +32,12 @@ export function formsFilledNotice(path: string): string {
 }
 
 /** The official forms filled out with the last clean run's results, and the action that fills them. */
-export function useFilledForms(status: Status) {
+export function useFilledForms(status: Status, cancelAskedRef: RefObject<boolean>) {
   const [filled, setFilled] = useState<FilledForms | null>(null);
+  // Fills so far: a new fill's address is never one the viewer has shown before.
+  const fills = useRef(0);
+  // Fills under way, which "Cancel" can end.
+  const [filling, setFilling] = useState(0);
   const { begin, end, setError, setNotice } = status;
 
   const fill = useCallback(
@@ -40,6 +45,8 @@ export function useFilledForms(status: Status) {
       const formDataName = formPagesName(request.form.id);
       if (formDataName === null) return;
       begin();
+      cancelAskedRef.current = false;
+      setFilling((count) => count + 1);
       try {
         const { path } = await fillForms({
           otsRoot: request.otsRoot,
@@ -48,23 +55,40 @@ export function useFilledForms(status: Status) {
           roundToWholeDollars: roundsToWholeDollars(request.text),
           returnPath: request.documentFile ?? "",
         });
-        setFilled((before) => ({
-          path,
-          result: request.result,
-          version: (before?.version ?? 0) + 1,
-        }));
+        fills.current += 1;
+        setFilled({ path, result: request.result, version: fills.current });
         setNotice(formsFilledNotice(path));
       } catch (failure) {
-        setError(failureText(failure));
+        if (cancelAskedRef.current) setNotice(failureText(failure));
+        else setError(failureText(failure));
       } finally {
+        cancelAskedRef.current = false;
+        setFilling((count) => count - 1);
         end();
       }
     },
-    [begin, end, setError, setNotice],
+    [begin, end, setError, setNotice, cancelAskedRef],
   );
 
   /** A new document or form: its forms are not these. */
   const clearFilled = useCallback(() => setFilled(null), []);
 
-  return { filled, fill, clearFilled };
+  const latestFilled = useLatest(filled);
+  /**
+   * Forgets the forms once their PDF is gone (a later run clears the work folder where forms of a
+   * return without a file lie), so that nothing offers to open it. A failed look changes nothing.
+   */
+  const confirmFilled = useCallback(async (): Promise<void> => {
+    const shown = latestFilled.current;
+    if (shown === null) return;
+    let exists: boolean;
+    try {
+      exists = (await fileStatus(shown.path)).exists;
+    } catch {
+      return;
+    }
+    if (!exists) setFilled((now) => (now?.version === shown.version ? null : now));
+  }, [latestFilled]);
+
+  return { filled, filling: filling > 0, fill, clearFilled, confirmFilled };
 }

@@ -1,6 +1,13 @@
 import { useCallback, useEffect, useEffectEvent, useRef, useState } from "react";
 
-import { closeWindow, filledFormsAddress, openServed, windowStart } from "../bridge";
+import {
+  cancelRuns,
+  closeWindow,
+  failureText,
+  filledFormsAddress,
+  openServed,
+  windowStart,
+} from "../bridge";
 import { formPagesName, isBundledFolder } from "../catalog";
 import { unprintableFields, unprintableWarning } from "../results/filled-forms";
 import type { FillBlocker } from "../results/filled-forms-panel";
@@ -66,8 +73,10 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     },
     startDone,
   );
-  const computing = useComputing(store, status);
-  const forms = useFilledForms(status);
+  // Set by "Cancel": the run that then fails was ended by the user, and says so as a notice.
+  const cancelAskedRef = useRef(false);
+  const computing = useComputing(store, status, cancelAskedRef);
+  const forms = useFilledForms(status, cancelAskedRef);
   const { clearResults } = computing;
   const { clearFilled } = forms;
   // A new document: the last results and the forms filled from them belong to the one before.
@@ -235,6 +244,11 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
       ? "no-page-data"
       : null;
   const filledForms = forms.filled;
+  const { confirmFilled } = forms;
+  // The forms' PDF may be gone by the time the Results view shows them, or after a run.
+  useEffect(() => {
+    if (activeTab === "results") void confirmFilled();
+  }, [activeTab, lastResult, confirmFilled]);
 
   function fillOutForms(): void {
     if (lastResult === null || !cleanRun || resultsOutOfDate || resultText === null) return;
@@ -244,6 +258,15 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
       result: lastResult,
       text: resultText,
       documentFile: doc.documentPath,
+    });
+  }
+
+  /** Ends the solver or PDF tool run under way; its command answers that it was cancelled. */
+  function cancelRun(): void {
+    cancelAskedRef.current = true;
+    cancelRuns().catch((failure: unknown) => {
+      cancelAskedRef.current = false;
+      status.setError(failureText(failure));
     });
   }
 
@@ -314,6 +337,8 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     loadFile: () => void files.loadFile(doc.loadPath),
     saveFile: () => void files.saveFile(),
     computeTax,
+    runUnderWay: computing.running || forms.filling,
+    cancelRun,
     browseLoadPath: openChosenFile,
     browseSavePath: () => void files.browseSavePath(),
   };

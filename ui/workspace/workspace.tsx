@@ -111,22 +111,25 @@ export function Workspace({
   const choice = useFolderChoice(model);
   const { eyebrow, heading } = headerText(model.activeTab, model.form);
   const { error, templateText, schema, lastResult, federalResults } = model;
+  const formId = model.form.id;
   const offer = useMemo(
-    () => (error === "" ? null : federalOffer(templateText, schema, lastResult, federalResults)),
-    [error, templateText, schema, lastResult, federalResults],
+    () =>
+      error === "" ? null : federalOffer(templateText, schema, formId, lastResult, federalResults),
+    [error, templateText, schema, formId, lastResult, federalResults],
   );
   const action: BannerAction | null =
-    offer === null
+    offer === null || !("value" in offer.results)
       ? null
       : {
           label: "Use the federal results",
-          detail: offer.path,
+          detail: offer.results.name,
           onClick: () => {
             model.editText((text) => acceptFederalOffer(text, offer));
             model.showError("");
             model.showNotice(federalOfferTakenNotice(offer));
           },
         };
+  const refusal = offer !== null && "refusal" in offer.results ? offer.results.refusal : "";
   return (
     <>
       <div className="app-shell" inert={model.question !== null}>
@@ -144,6 +147,7 @@ export function Workspace({
             warning={model.warning}
             notice={model.notice}
             action={action}
+            note={refusal}
           />
           <FirstSteps
             standIn={isBundledFolder(model.otsRoot) && model.notice !== STAND_IN_NOTICE}

@@ -49,6 +49,10 @@ result<FileWriteResult> write_beside_return(std::string_view return_path, std::s
     return fail("Could not read return " + path + ": " + mode.error());
   }
   if (const auto written = write_new_file(*target, bytes, path); !written) {
+    if (written.error().starts_with(folder_not_flushed_text)) {
+      return fail(sentence + " are in place in " + *target +
+                  ", but they may not be on disk yet: " + written.error() + ".");
+    }
     return fail("Could not keep " + std::string(what) + " " + *target + ": " + written.error());
   }
   return FileWriteResult{*target};

@@ -2,20 +2,23 @@
 #include "commands/commands.hpp"
 #include "ots/ots_root.hpp"
 #include "platform/files.hpp"
-#include "text/utf8.hpp"
+#include "text/text_encoding.hpp"
 
 #include <string>
 
 namespace quillix {
 namespace {
 
-// The whole file as UTF-8 text, or the system error text.
+// The whole file as UTF-8 text, or the system error text, or what the file is if not text.
 tl::expected<std::string, std::string> read_utf8_file(const std::string& path) {
   auto bytes = read_file_bytes(path);
-  if (bytes && !is_valid_utf8(*bytes)) {
-    return tl::unexpected(std::string(invalid_utf8_text));
+  if (!bytes) {
+    return bytes;
   }
-  return bytes;
+  if (auto problem = text_file_problem(*bytes)) {
+    return tl::unexpected(std::move(*problem));
+  }
+  return lone_cr_lines_as_lf(std::move(*bytes));
 }
 
 } // namespace
@@ -49,6 +52,10 @@ result<FileContentResult> read_text_file(std::string_view path) {
 result<FileWriteResult> write_text_file(std::string_view path, std::string_view content) {
   const std::string file(path);
   if (const auto written = replace_file_bytes(file, content); !written) {
+    if (written.error().starts_with(folder_not_flushed_text)) {
+      return fail("The text is in place in " + file +
+                  ", but it may not be on disk yet: " + written.error() + ".");
+    }
     return fail("Could not write file " + file + ": " + written.error());
   }
   return FileWriteResult{file};

@@ -1,5 +1,6 @@
 #include "commands/beside_return.hpp"
 #include "commands/commands.hpp"
+#include "commands/pdf_check.hpp"
 #include "commands/solver_path.hpp"
 #include "commands/work_run.hpp"
 #include "ots/ots_root.hpp"
@@ -43,19 +44,6 @@ std::optional<std::string> form_data_name_problem(std::string_view name) {
     }
   }
   return std::nullopt;
-}
-
-// True when `bytes` reads as a whole PDF: its header first and its end-of-file marker last,
-// line ends after it aside. What a tool leaves when it stops halfway has no end marker.
-bool is_whole_pdf(std::string_view bytes) {
-  constexpr std::string_view header = "%PDF-";
-  constexpr std::string_view end_marker = "%%EOF";
-  if (bytes.substr(0, header.size()) != header) {
-    return false;
-  }
-  const std::size_t last = bytes.find_last_not_of(" \t\r\n");
-  return last != std::string_view::npos && last + 1 >= end_marker.size() &&
-         bytes.substr(last + 1 - end_marker.size(), end_marker.size()) == end_marker;
 }
 
 // The last line the tool printed that holds anything, as it says why it stopped.
@@ -160,6 +148,9 @@ result<FilledFormsResult> fill_forms(const AppHandle& app, std::string_view ots_
     return fail(failed + "it did not finish within " + duration_text(limits.time_limit) +
                 " and was stopped.");
   }
+  if (ran->cancelled) {
+    return fail("Cancelled filling the forms with " + *tool + ".");
+  }
   if (!ran->status_code) {
     return fail(failed + "it was ended by a signal.");
   }
@@ -175,8 +166,9 @@ result<FilledFormsResult> fill_forms(const AppHandle& app, std::string_view ots_
   if (!*filled) {
     return fail(failed + "it wrote no PDF.");
   }
-  if (!is_whole_pdf(**filled)) {
-    return fail(failed + "what it wrote is not a whole PDF.");
+  // A refused PDF never reaches the return's folder: the forms of an earlier fill stay.
+  if (const auto problem = pdf_problem(**filled)) {
+    return fail(failed + "what it wrote is not a whole PDF (" + *problem + ").");
   }
 
   if (!return_path.empty()) {

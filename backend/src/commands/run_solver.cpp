@@ -120,6 +120,9 @@ result<SolverRunResult> run_solver(const AppHandle& app, std::string_view ots_ro
     return fail("Could not run solver " + *solver + ": it did not finish within " +
                 duration_text(limits.time_limit) + " and was stopped");
   }
+  if (ran->cancelled) {
+    return fail("Cancelled the run of solver " + *solver + ".");
+  }
 
   SolverRunResult record;
   auto output = folder->read_file(output_name);

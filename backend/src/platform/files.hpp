@@ -23,6 +23,12 @@ inline constexpr std::string_view not_regular_file_text = "not a regular file";
 // leaves a margin of several hundred times and still crosses to the page whole without strain.
 inline constexpr std::size_t read_size_limit = std::size_t{16} * 1024 * 1024;
 
+// The start of a save's failure text when the new content is in place under its name but the
+// folder could not be flushed after the rename, so that it may not be on the disk yet; the system
+// error text follows in parentheses.
+inline constexpr std::string_view folder_not_flushed_text =
+    "the folder could not be flushed after the rename";
+
 // The text for a file above read_size_limit.
 inline constexpr std::string_view too_large_text = "file is larger than 16 MiB";
 

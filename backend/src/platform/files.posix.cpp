@@ -86,7 +86,8 @@ mode_t new_file_mode() {
 // there the rename is as durable as that file system makes it.
 file_result flush_folder(int folder) {
   if (::fsync(folder) != 0 && errno != EINVAL) {
-    return last_error();
+    const auto system = last_error();
+    return failure(std::string(folder_not_flushed_text) + " (" + system.value() + ")");
   }
   return {};
 }

@@ -32,11 +32,14 @@ struct process_output {
   std::size_t stderr_dropped = 0;
   // True when the time limit ended the process.
   bool timed_out = false;
+  // True when cancel_runs() ended it (platform/run_cancel.hpp).
+  bool cancelled = false;
 };
 
 // Runs `program` (an exact path, never searched for) with the arguments `arguments` in the
 // folder `working_dir`, with an empty standard input, in a process group (on Windows, a job) of
-// its own, and waits for it within `limits`. The group is ended before this returns, and with this
+// its own, and waits for it within `limits`, or until cancel_runs() ends it. The group is ended
+// before this returns, and with this
 // program if that ends first, however it ends (on POSIX systems a reaper process started on first
 // use sees to it; on Windows the job does). Fails with the system error text when the
 // process cannot be started or its output or exit code cannot be collected.

@@ -2,6 +2,7 @@
 
 #include "platform/descriptor.posix.hpp"
 #include "platform/files.hpp"
+#include "platform/run_cancel.hpp"
 
 #include <algorithm>
 #include <array>
@@ -480,9 +481,10 @@ int milliseconds_until(clock_type::time_point when) {
 }
 
 // Reads both pipes while the child runs, until it has exited and both pipes are closed, its
-// pipe grace is over, or its time is up.
+// pipe grace is over, its time is up, or the run is cancelled.
 tl::expected<void, std::string> supervise(pid_t child, std::array<stream, 2>& streams,
-                                          const run_limits& limits, bool& timed_out) {
+                                          const run_limits& limits, const cancel_watch& cancel,
+                                          process_output& output) {
   // A descriptor that becomes readable when the child exits; without it, look every 10 ms.
   fd_guard exit_signal(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
   const auto deadline = clock_type::now() + limits.time_limit;
@@ -496,17 +498,22 @@ tl::expected<void, std::string> supervise(pid_t child, std::array<stream, 2>& st
       return {};
     }
     if (!grace_end && clock_type::now() >= deadline) {
-      timed_out = true;
+      output.timed_out = true;
+      return {};
+    }
+    if (!grace_end && cancel.cancelled()) {
+      output.cancelled = true;
       return {};
     }
     int timeout = milliseconds_until(grace_end ? *grace_end : deadline);
-    if (!grace_end && exit_signal.get() < 0) {
+    if (!grace_end && (exit_signal.get() < 0 || cancel.native() < 0)) {
       timeout = std::min(timeout, 10);
     }
-    std::array<pollfd, 3> polled{
+    std::array<pollfd, 4> polled{
         pollfd{streams[0].pipe.get(), POLLIN, 0},
         pollfd{streams[1].pipe.get(), POLLIN, 0},
         pollfd{grace_end ? -1 : exit_signal.get(), POLLIN, 0},
+        pollfd{grace_end ? -1 : static_cast<int>(cancel.native()), POLLIN, 0},
     };
     if (::poll(polled.data(), polled.size(), timeout) < 0) {
       if (errno == EINTR) {
@@ -530,6 +537,8 @@ tl::expected<process_output, std::string> run_process(const std::string& program
                                                       const std::vector<std::string>& arguments,
                                                       const std::string& working_dir,
                                                       const run_limits& limits) {
+  // Watched from before the start, so that a cancel while the program starts still ends it.
+  const cancel_watch cancel;
   // The child changes folder before it runs the program, so a relative path is made absolute.
   const auto path = posix::absolute_path(program);
   if (!path) {
@@ -633,7 +642,7 @@ tl::expected<process_output, std::string> run_process(const std::string& program
       stream{std::move(out->read), output.stdout_bytes, output.stdout_dropped},
       stream{std::move(err->read), output.stderr_bytes, output.stderr_dropped},
   };
-  const auto supervised = supervise(child, streams, limits, output.timed_out);
+  const auto supervised = supervise(child, streams, limits, cancel, output);
   // Ends the solver if it is still running, and whatever it started that is still running, while
   // the unreaped solver keeps the group's number from being reused.
   ::kill(-child, SIGKILL);

@@ -3,6 +3,7 @@
 #include "platform/files.hpp"
 #include "platform/handle.windows.hpp"
 #include "platform/process_command_line.hpp"
+#include "platform/run_cancel.hpp"
 
 #include <algorithm>
 #include <array>
@@ -172,7 +173,8 @@ DWORD milliseconds_until(clock_type::time_point when) {
 // Reads both pipes while the solver runs, until it has exited and both pipes are closed, its
 // pipe grace is over, or its time is up.
 tl::expected<void, std::string> supervise(HANDLE process, std::array<stream, 2>& streams,
-                                          const run_limits& limits, bool& timed_out) {
+                                          const run_limits& limits, const cancel_watch& cancel,
+                                          process_output& output) {
   for (auto& from : streams) {
     if (auto started = start_read(from); !started) {
       return started;
@@ -188,20 +190,30 @@ tl::expected<void, std::string> supervise(HANDLE process, std::array<stream, 2>&
       return {};
     }
     if (!grace_end && clock_type::now() >= deadline) {
-      timed_out = true;
+      output.timed_out = true;
       return {};
     }
-    std::array<HANDLE, 3> waited{};
+    if (!grace_end && cancel.cancelled()) {
+      output.cancelled = true;
+      return {};
+    }
+    std::array<HANDLE, 4> waited{};
     DWORD count = 0;
     if (!grace_end) {
       waited[count++] = process;
+      if (cancel.native() != 0) {
+        waited[count++] = reinterpret_cast<HANDLE>(cancel.native());
+      }
     }
     for (const auto& from : streams) {
       if (from.open) {
         waited[count++] = from.event.get();
       }
     }
-    const DWORD timeout = milliseconds_until(grace_end ? *grace_end : deadline);
+    DWORD timeout = milliseconds_until(grace_end ? *grace_end : deadline);
+    if (!grace_end && cancel.native() == 0) {
+      timeout = std::min<DWORD>(timeout, 10);
+    }
     if (::WaitForMultipleObjects(count, waited.data(), FALSE, timeout) == WAIT_FAILED) {
       return last_error();
     }
@@ -222,6 +234,8 @@ tl::expected<process_output, std::string> run_process(const std::string& program
                                                       const std::vector<std::string>& arguments,
                                                       const std::string& working_dir,
                                                       const run_limits& limits) {
+  // Watched from before the start, so that a cancel while the program starts still ends it.
+  const cancel_watch cancel;
   const auto program_path = windows::wide_path(program);
   if (!program_path) {
     return tl::unexpected(program_path.error());
@@ -300,7 +314,7 @@ tl::expected<process_output, std::string> run_process(const std::string& program
       stream{std::move(out->read), output.stdout_bytes, output.stdout_dropped},
       stream{std::move(err->read), output.stderr_bytes, output.stderr_dropped},
   };
-  const auto supervised = supervise(process.get(), streams, limits, output.timed_out);
+  const auto supervised = supervise(process.get(), streams, limits, cancel, output);
   // Ends the solver if it is still running, and whatever it started that is still running.
   ::TerminateJobObject(job->get(), 1);
   for (auto& from : streams) {
@@ -309,7 +323,7 @@ tl::expected<process_output, std::string> run_process(const std::string& program
   if (!supervised) {
     return tl::unexpected(supervised.error());
   }
-  if (!output.timed_out) {
+  if (!output.timed_out && !output.cancelled) {
     DWORD code = 0;
     if (::GetExitCodeProcess(process.get(), &code) == 0) {
       return last_error();

@@ -19,22 +19,27 @@ std::string error_text(const std::string& json_string) {
 
 } // namespace
 
-BridgeAnswer answer_bridge_message(std::string_view message_json, const RequestHandler& handler) {
-  const auto message = nlohmann::json::parse(message_json, nullptr, false);
+tl::expected<BridgeRequest, BridgeAnswer> parse_bridge_message(std::string_view message_json) {
+  auto message = nlohmann::json::parse(message_json, nullptr, false);
   if (!message.is_object()) {
-    return refuse("Malformed command request: the message is not an object.");
+    return tl::unexpected(refuse("Malformed command request: the message is not an object."));
   }
   const auto command = message.find("command");
   if (command == message.end() || !command->is_string()) {
-    return refuse("Malformed command request: the command name is not a string.");
+    return tl::unexpected(refuse("Malformed command request: the command name is not a string."));
   }
-  const auto& name = command->get_ref<const std::string&>();
+  std::string name = command->get<std::string>();
   const auto args = message.find("args");
   if (args == message.end() || !args->is_object()) {
-    return refuse("Malformed command request: the arguments of command " + name +
-                  " are not an object.");
+    return tl::unexpected(refuse("Malformed command request: the arguments of command " + name +
+                                 " are not an object."));
   }
+  return BridgeRequest{std::move(name), std::move(*args)};
+}
 
+std::optional<BridgeAnswer> answer_if_known(const BridgeRequest& request,
+                                            const RequestHandler& handler) {
+  const std::string& name = request.command;
   std::optional<BridgeAnswer> answer;
   const Responder respond = [&answer](bool ok, std::string json) {
     if (answer) {
@@ -43,8 +48,8 @@ BridgeAnswer answer_bridge_message(std::string_view message_json, const RequestH
     answer = ok ? BridgeAnswer{true, std::move(json)} : BridgeAnswer{false, error_text(json)};
   };
   try {
-    if (!handler(name, *args, respond)) {
-      return refuse("command " + name + " not found");
+    if (!handler(name, request.args, respond)) {
+      return std::nullopt;
     }
   } catch (const std::exception& error) {
     return refuse("command " + name + " failed: " + error.what());
@@ -54,7 +59,23 @@ BridgeAnswer answer_bridge_message(std::string_view message_json, const RequestH
   if (!answer) {
     return refuse("command " + name + " gave no answer.");
   }
+  return answer;
+}
+
+BridgeAnswer answer_bridge_request(const BridgeRequest& request, const RequestHandler& handler) {
+  auto answer = answer_if_known(request, handler);
+  if (!answer) {
+    return refuse("command " + request.command + " not found");
+  }
   return std::move(*answer);
+}
+
+BridgeAnswer answer_bridge_message(std::string_view message_json, const RequestHandler& handler) {
+  const auto request = parse_bridge_message(message_json);
+  if (!request) {
+    return request.error();
+  }
+  return answer_bridge_request(*request, handler);
 }
 
 bool is_app_uri(std::string_view uri, std::string_view origin) {

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tl/expected.hpp>
 
 namespace quillix::shell {
 
@@ -22,6 +24,26 @@ struct BridgeAnswer {
 
   friend bool operator==(const BridgeAnswer&, const BridgeAnswer&) = default;
 };
+
+// One request the page posted: the command's name and its arguments.
+struct BridgeRequest {
+  std::string command;
+  nlohmann::json args;
+};
+
+// Reads one message {command, args} that the page posted, as JSON text; the refusal to answer
+// with when it is malformed.
+[[nodiscard]] tl::expected<BridgeRequest, BridgeAnswer>
+parse_bridge_message(std::string_view message_json);
+
+// Answers one request through `handler`, which must answer before it returns; any failure of it
+// becomes the answer. Nothing when the handler does not know the command.
+[[nodiscard]] std::optional<BridgeAnswer> answer_if_known(const BridgeRequest& request,
+                                                          const RequestHandler& handler);
+
+// Answers one request as answer_if_known does; a command the handler does not know is refused.
+[[nodiscard]] BridgeAnswer answer_bridge_request(const BridgeRequest& request,
+                                                 const RequestHandler& handler);
 
 // Answers one message {command, args} that the page posted, as JSON text.
 [[nodiscard]] BridgeAnswer answer_bridge_message(std::string_view message_json,

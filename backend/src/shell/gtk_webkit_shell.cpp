@@ -2,15 +2,18 @@
 #include "platform/error_text.hpp"
 #include "platform/files.hpp"
 #include "platform/private_folder.hpp"
+#include "shell/command_queue.hpp"
 #include "shell/shell.hpp"
 
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <webkit2/webkit2.h>
 
 namespace quillix::shell {
@@ -32,6 +35,9 @@ struct Shell {
   StartInfo start;
   WindowActions actions;
   std::string failure;
+  // Carries out the page's commands off the window's thread, so that a long run leaves the
+  // window live.
+  std::unique_ptr<CommandQueue> commands;
 };
 
 Shell running;
@@ -115,6 +121,23 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer /*unused*/) {
   finish_with_body(request, std::move(*served), std::string(asset->mime_type), false);
 }
 
+// Settles the page's promise for one request with `answer`.
+void reply_with(WebKitScriptMessageReply* reply, JSCContext* context, BridgeAnswer answer) {
+  if (!answer.ok) {
+    webkit_script_message_reply_return_error_message(reply, answer.payload.c_str());
+    return;
+  }
+  // From bytes: far quicker than from a C string for a long file's text.
+  auto* payload = new std::string(std::move(answer.payload));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      payload->data(), payload->size(),
+      [](gpointer text) { delete static_cast<std::string*>(text); }, payload);
+  JSCValue* value = jsc_value_new_string_from_bytes(context, bytes);
+  g_bytes_unref(bytes);
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
+}
+
 gboolean on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* message,
                            WebKitScriptMessageReply* reply, gpointer view) {
   // The message carries no origin: only the app's own page may run commands.
@@ -127,25 +150,28 @@ gboolean on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* mess
   // The page sends its request as JSON text; anything else is taken as the request itself.
   const GString json(jsc_value_is_string(message) ? jsc_value_to_string(message)
                                                   : jsc_value_to_json(message, 0));
-  const RequestHandler handler = [](std::string_view command, const nlohmann::json& args,
-                                    const Responder& respond) {
-    return answer_window_request(command, args, running.start, running.actions, respond) ||
-           running.config->handler(command, args, respond);
-  };
-  BridgeAnswer answer = answer_bridge_message(json ? std::string_view(json.get()) : "", handler);
-  if (!answer.ok) {
-    webkit_script_message_reply_return_error_message(reply, answer.payload.c_str());
+  auto request = parse_bridge_message(json ? std::string_view(json.get()) : "");
+  if (!request) {
+    reply_with(reply, jsc_value_get_context(message), request.error());
     return TRUE;
   }
-  // From bytes: far quicker than from a C string for a long file's text.
-  auto* payload = new std::string(std::move(answer.payload));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      payload->data(), payload->size(),
-      [](gpointer text) { delete static_cast<std::string*>(text); }, payload);
-  JSCValue* value = jsc_value_new_string_from_bytes(jsc_value_get_context(message), bytes);
-  g_bytes_unref(bytes);
-  webkit_script_message_reply_return_value(reply, value);
-  g_object_unref(value);
+  // The window's own requests are answered here and now; commands wait their turn off the
+  // window's thread, and are answered when they end.
+  const RequestHandler window_requests = [](std::string_view command, const nlohmann::json& args,
+                                            const Responder& respond) {
+    return answer_window_request(command, args, running.start, running.actions, respond);
+  };
+  if (auto answer = answer_if_known(*request, window_requests)) {
+    reply_with(reply, jsc_value_get_context(message), std::move(*answer));
+    return TRUE;
+  }
+  webkit_script_message_reply_ref(reply);
+  JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
+  running.commands->submit(std::move(*request), [reply, context](BridgeAnswer answer) {
+    reply_with(reply, context, std::move(answer));
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  });
   return TRUE;
 }
 
@@ -364,6 +390,7 @@ void set_window_actions() {
     }
   };
   running.actions.close_window = close_now;
+  running.actions.cancel_runs = running.config->cancel_runs;
   running.actions.modified = [](const std::string& path) -> std::optional<std::int64_t> {
     GStatBuf info;
     if (path.find('\0') != std::string::npos || g_stat(path.c_str(), &info) != 0) {
@@ -517,7 +544,22 @@ tl::expected<void, std::string> run_shell(const ShellConfig& config) {
   open_window(create_view(false));
 #endif
 
+  running.commands = std::make_unique<CommandQueue>(config.handler, [](std::function<void()> task) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+          std::unique_ptr<std::function<void()>> posted(static_cast<std::function<void()>*>(data));
+          (*posted)();
+          return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(task)), nullptr);
+  });
   gtk_main();
+  // A run still under way ends with the window: the queue waits for the request in hand.
+  if (config.cancel_runs) {
+    config.cancel_runs();
+  }
+  running.commands.reset();
   if (!running.failure.empty()) {
     return tl::make_unexpected(running.failure);
   }

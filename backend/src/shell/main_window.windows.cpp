@@ -70,6 +70,9 @@ HICON square_icon(std::uint32_t rgba, int size) {
   return icon;
 }
 
+// The message a task posted from another thread arrives by; its LPARAM owns the task.
+constexpr UINT posted_task = WM_APP + 1;
+
 LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* state = reinterpret_cast<WindowState*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
@@ -81,6 +84,12 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     return ::DefWindowProcW(window, message, wparam, lparam);
   }
   switch (message) {
+  case posted_task: {
+    const std::unique_ptr<std::function<void()>> task(
+        reinterpret_cast<std::function<void()>*>(lparam));
+    (*task)();
+    return 0;
+  }
   case WM_GETMINMAXINFO: {
     // The minimum holds for the content area, in logical pixels at the window's DPI.
     const SIZE least = frame_size(state->min_width, state->min_height, window_dpi(window));
@@ -183,6 +192,15 @@ tl::expected<HWND, std::string> create_main_window(const ShellConfig& config,
   ::ShowWindow(window, SW_SHOWNORMAL);
   ::UpdateWindow(window);
   return window;
+}
+
+bool post_to_window(HWND window, std::function<void()> task) {
+  auto* owned = new std::function<void()>(std::move(task));
+  if (::PostMessageW(window, posted_task, 0, reinterpret_cast<LPARAM>(owned)) == 0) {
+    delete owned;
+    return false;
+  }
+  return true;
 }
 
 } // namespace quillix::shell

@@ -25,6 +25,11 @@ struct MainWindowEvents {
 [[nodiscard]] tl::expected<HWND, std::string> create_main_window(const ShellConfig& config,
                                                                  MainWindowEvents events);
 
+// Runs `task` on the window's thread from any thread, through the window's own messages, which
+// reach it also while a dialog of the window runs its loop. False when it could not be posted
+// (the window is gone); the task is then dropped.
+bool post_to_window(HWND window, std::function<void()> task);
+
 // The window's own DPI (96 when the system cannot tell).
 [[nodiscard]] unsigned window_dpi(HWND window);
 

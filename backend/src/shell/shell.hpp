@@ -5,6 +5,7 @@
 #include "shell/window_requests.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +31,10 @@ struct ShellConfig {
   // The embedded page, served at embedded_origin, or the address of a development server
   // (an origin ending with "/").
   std::variant<AssetTable, std::string> page;
+  // Serves the page's commands, off the window's thread, one at a time.
   RequestHandler handler;
+  // Ends the runs under way at once, from any thread ("Cancel" in the page, and at close).
+  std::function<void()> cancel_runs;
   // Files from disk served at fixed addresses of the embedded page's origin.
   std::vector<ServedFile> served_files;
   // A file the page opens as its document at start.

@@ -5,34 +5,49 @@
 #include <utility>
 
 namespace quillix::shell {
-namespace {
+namespace {} // namespace
 
-std::string envelope(const nlohmann::json& id, const BridgeAnswer& answer) {
+std::string webview_reply(const nlohmann::json& id, const BridgeAnswer& answer) {
   nlohmann::json reply = {{"id", id}, {"ok", answer.ok}};
   reply[answer.ok ? "answer" : "error"] = answer.payload;
   return reply.dump();
 }
 
-} // namespace
+WebviewMessage read_webview_message(std::string_view message_json, std::string_view source,
+                                    std::string_view origin) {
+  auto message = nlohmann::json::parse(message_json, nullptr, false);
+  if (!message.is_object()) {
+    return std::monostate{};
+  }
+  const auto id = message.find("id");
+  if (id == message.end() || !id->is_number_integer()) {
+    return std::monostate{};
+  }
+  nlohmann::json request_id = *id;
+  // Another page loaded into the view, or a frame of one, must not run commands.
+  if (!is_app_uri(source, origin)) {
+    return webview_reply(request_id,
+                         {false, "Commands are accepted only from the app's own page."});
+  }
+  message.erase("id");
+  auto request = parse_bridge_message(message.dump());
+  if (!request) {
+    return webview_reply(request_id, request.error());
+  }
+  return WebviewRequest{std::move(request_id), std::move(*request)};
+}
 
 std::optional<std::string> answer_webview_message(std::string_view message_json,
                                                   std::string_view source, std::string_view origin,
                                                   const RequestHandler& handler) {
-  auto message = nlohmann::json::parse(message_json, nullptr, false);
-  if (!message.is_object()) {
-    return std::nullopt;
+  auto read = read_webview_message(message_json, source, origin);
+  if (auto* refusal = std::get_if<std::string>(&read)) {
+    return std::move(*refusal);
   }
-  const auto id = message.find("id");
-  if (id == message.end() || !id->is_number_integer()) {
-    return std::nullopt;
+  if (auto* request = std::get_if<WebviewRequest>(&read)) {
+    return webview_reply(request->id, answer_bridge_request(request->request, handler));
   }
-  const nlohmann::json request_id = *id;
-  // Another page loaded into the view, or a frame of one, must not run commands.
-  if (!is_app_uri(source, origin)) {
-    return envelope(request_id, {false, "Commands are accepted only from the app's own page."});
-  }
-  message.erase("id");
-  return envelope(request_id, answer_bridge_message(message.dump(), handler));
+  return std::nullopt;
 }
 
 ResourceTarget find_resource(std::string_view uri, std::string_view origin, AssetTable table,

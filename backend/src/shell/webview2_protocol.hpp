@@ -7,6 +7,7 @@
 #include "shell/assets.hpp"
 #include "shell/bridge.hpp"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <span>
 #include <string>
@@ -21,6 +22,23 @@ inline constexpr std::string_view webview2_origin = "https://quillix.localhost/"
 
 // The filter the view's resource requests are caught with.
 inline constexpr std::string_view webview2_resource_filter = "https://quillix.localhost/*";
+
+// A request the page posted, with the id its answer goes back under.
+struct WebviewRequest {
+  nlohmann::json id;
+  BridgeRequest request;
+};
+
+// What one message the page posted, {id, command, args} as JSON text, from the page at `source`,
+// asks: nothing (no numeric id, so no request waits for an answer), the answer to send at once
+// (a refusal), or a request to answer.
+using WebviewMessage = std::variant<std::monostate, std::string, WebviewRequest>;
+[[nodiscard]] WebviewMessage read_webview_message(std::string_view message_json,
+                                                  std::string_view source, std::string_view origin);
+
+// The message that answers the request `id`: {id, ok: true, answer: <the command's JSON result as
+// text>} or {id, ok: false, error: <text>}.
+[[nodiscard]] std::string webview_reply(const nlohmann::json& id, const BridgeAnswer& answer);
 
 // Answers one message the page posted, {id, command, args} as JSON text, from the page at
 // `source`: {id, ok: true, answer: <the command's JSON result as text>} or {id, ok: false,

@@ -6,6 +6,7 @@
 #include "platform/handle.windows.hpp"
 #include "platform/program_folder.hpp"
 #include "shell/com_handler.windows.hpp"
+#include "shell/command_queue.hpp"
 #include "shell/main_window.windows.hpp"
 #include "shell/shell.hpp"
 #include "shell/webview2_loader.windows.hpp"
@@ -13,6 +14,8 @@
 #include "shell/window_actions.windows.hpp"
 
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -38,6 +41,9 @@ struct Shell {
   StartInfo start;
   WindowActions actions;
   std::string failure;
+  // Carries out the page's commands off the window's thread, so that a long run leaves the
+  // window live.
+  std::unique_ptr<CommandQueue> commands;
 };
 
 Shell running;
@@ -119,6 +125,13 @@ HRESULT on_resource_requested(ICoreWebView2* /*view*/,
   return S_OK;
 }
 
+// Sends one answer to the page, while the view is there to take it.
+void post_reply(const std::string& reply) {
+  if (running.view) {
+    running.view->PostWebMessageAsString(wide(reply).c_str());
+  }
+}
+
 HRESULT on_message(ICoreWebView2* /*view*/, ICoreWebView2WebMessageReceivedEventArgs* args) {
   LPWSTR source = nullptr;
   LPWSTR message = nullptr;
@@ -128,15 +141,29 @@ HRESULT on_message(ICoreWebView2* /*view*/, ICoreWebView2WebMessageReceivedEvent
   if (FAILED(args->TryGetWebMessageAsString(&message))) {
     return S_OK;
   }
-  const RequestHandler handler = [](std::string_view command, const nlohmann::json& request_args,
-                                    const Responder& respond) {
-    return answer_window_request(command, request_args, running.start, running.actions, respond) ||
-           running.config->handler(command, request_args, respond);
-  };
-  const auto reply = answer_webview_message(take_text(message), from, running.origin, handler);
-  if (reply && running.view) {
-    running.view->PostWebMessageAsString(wide(*reply).c_str());
+  auto read = read_webview_message(take_text(message), from, running.origin);
+  if (auto* refusal = std::get_if<std::string>(&read)) {
+    post_reply(*refusal);
+    return S_OK;
   }
+  auto* request = std::get_if<WebviewRequest>(&read);
+  if (request == nullptr) {
+    return S_OK;
+  }
+  // The window's own requests are answered here and now; commands wait their turn off the
+  // window's thread, and are answered when they end.
+  const RequestHandler window_requests = [](std::string_view command,
+                                            const nlohmann::json& request_args,
+                                            const Responder& respond) {
+    return answer_window_request(command, request_args, running.start, running.actions, respond);
+  };
+  if (auto answer = answer_if_known(request->request, window_requests)) {
+    post_reply(webview_reply(request->id, *answer));
+    return S_OK;
+  }
+  running.commands->submit(std::move(request->request), [id = request->id](BridgeAnswer answer) {
+    post_reply(webview_reply(id, answer));
+  });
   return S_OK;
 }
 
@@ -340,6 +367,7 @@ void set_window_actions() {
     }
   };
   running.actions.close_window = close_now;
+  running.actions.cancel_runs = running.config->cancel_runs;
   running.actions.modified = modified_time;
   running.actions.is_link = quillix::is_symbolic_link;
   running.actions.create_folder = make_folder;
@@ -408,6 +436,9 @@ tl::expected<void, std::string> run_shell(const ShellConfig& config) {
     return tl::make_unexpected(window.error());
   }
   running.window = *window;
+  running.commands = std::make_unique<CommandQueue>(config.handler, [](std::function<void()> task) {
+    post_to_window(running.window, std::move(task));
+  });
 
   const HRESULT started = loader->create_environment(
       nullptr, data_folder->c_str(), nullptr,
@@ -424,6 +455,11 @@ tl::expected<void, std::string> run_shell(const ShellConfig& config) {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
+  // A run still under way ends with the window: the queue waits for the request in hand.
+  if (config.cancel_runs) {
+    config.cancel_runs();
+  }
+  running.commands.reset();
   running.view.reset();
   if (running.controller) {
     running.controller->Close();

@@ -166,6 +166,11 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
     create_folder(args, actions, respond);
   } else if (command == "open_served") {
     open_served(args, actions, respond);
+  } else if (command == "cancel_runs") {
+    if (actions.cancel_runs) {
+      actions.cancel_runs();
+    }
+    answer(nlohmann::json::object(), respond);
   } else {
     return false;
   }

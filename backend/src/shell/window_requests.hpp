@@ -34,6 +34,9 @@ struct WindowActions {
   // Opens the file the window serves at `address` with the desktop's own program for its type;
   // a message when nothing is served there or it cannot be opened.
   std::function<std::optional<std::string>(const std::string& address)> open_served;
+  // Ends the solver or PDF tool run under way at once; its command then answers that it was
+  // cancelled.
+  std::function<void()> cancel_runs;
 };
 
 // What the page learns about its start: the user's home folder for "~/", and the file the
@@ -47,8 +50,8 @@ struct StartInfo {
 
 // Serves the requests the window answers itself: "window_start", "choose_file",
 // "show_document", "close_window", "file_exists" (whether a file exists, since when, and whether a
-// link stands there, which a save would follow) and
-// "create_folder" (a folder to save into, made with its missing parents) and "open_served" (a file
+// link stands there, which a save would follow) and "create_folder" (a folder to save into, made
+// with its missing parents), "cancel_runs" (ends the run under way) and "open_served" (a file
 // the window serves, such as the filled-out forms, in the desktop's viewer: the page names the
 // address, never a path).
 // Returns false, without answering, for any other name.

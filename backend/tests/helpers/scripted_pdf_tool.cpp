@@ -1,17 +1,20 @@
 // A stand-in for the OpenTaxSolver folder's PDF tool, called as the real one is:
 //   scripted_pdf_tool [-round_to_whole_numbers] META RESULTS PAGES -o OUT
 // What it does is chosen by the environment variable SCRIPTED_PDF_TOOL:
-//   pdf (or unset)  write a small whole PDF to OUT that records, one per line after "%", its
-//                   arguments, its working folder and the content of RESULTS; exit 0
+//   pdf (or unset)  write a small whole PDF of one page to OUT that records, one per line after
+//                   "%", its arguments, its working folder and the content of RESULTS; exit 0
 //   fail            write the start of a PDF to OUT, print "Cannot open 'RESULTS'" and exit 1,
 //                   as the real tool does on a missing input
 //   hang            write the start of a PDF to OUT and wait until ended from outside
 //   garbage         write bytes that are no PDF to OUT; exit 0
 //   cut             write a PDF without its end-of-file marker to OUT; exit 0
+//   bare            write a header and an end-of-file marker and nothing between to OUT; exit 0
+//   half            write the first half of a whole PDF and an end-of-file marker to OUT; exit 0
 //   none            write nothing; exit 0
 // Texts are UTF-8.
 
 #include "scripted_solver.hpp"
+#include "tiny_pdf.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,11 +78,16 @@ int main(int argc, char** argv) {
   if (mode == "none") {
     return 0;
   }
-  std::string body = start;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    body += "% arg=" + args[i] + "\n";
+  if (mode == "bare") {
+    write_all(out, "%PDF-1.4\n%%EOF\n");
+    return 0;
   }
-  body += "% cwd=" + scripted::current_folder() + "\n% results=" + read_all(results) + "\n";
-  write_all(out, body + "trailer\n<< /Root 1 0 R >>\n%%EOF\n");
+  std::string comments;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    comments += "% arg=" + args[i] + "\n";
+  }
+  comments += "% cwd=" + scripted::current_folder() + "\n% results=" + read_all(results) + "\n";
+  const std::string whole = tiny_pdf::with_table(comments);
+  write_all(out, mode == "half" ? whole.substr(0, whole.size() / 2) + "\n%%EOF\n" : whole);
   return 0;
 }

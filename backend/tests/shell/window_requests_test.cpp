@@ -56,6 +56,7 @@ struct FakeWindow {
           }
           return std::nullopt;
         },
+        [this] { done.emplace_back("cancel runs"); },
     };
   }
 };
@@ -166,6 +167,14 @@ TEST(window_requests, opens_a_served_file_by_its_address_only) {
                                                 "`open_served`: missing required key address")
                                      .dump()}));
   EXPECT_EQ(window.done, (std::vector<std::string>{"open /forms/filled.pdf", "open /etc/passwd"}));
+}
+
+TEST(window_requests, cancels_the_run_under_way_at_once) {
+  FakeWindow window;
+  const auto outcome = ask(window, "cancel_runs", "{}");
+  EXPECT_TRUE(outcome.handled);
+  EXPECT_EQ(outcome.answer, (BridgeAnswer{true, "{}"}));
+  EXPECT_EQ(window.done, std::vector<std::string>{"cancel runs"});
 }
 
 TEST(window_requests, leaves_every_other_name_to_the_commands) {
