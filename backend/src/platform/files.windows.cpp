@@ -2,6 +2,7 @@
 
 #include "platform/handle.windows.hpp"
 
+#include <aclapi.h>
 #include <optional>
 #include <random>
 #include <utility>
@@ -18,6 +19,41 @@ using windows::share_all;
 // file is refused before it is replaced.
 constexpr DWORD carried_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// True when the link `path` itself (not what it leads to) is owned by this user, or by the owner
+// that this user's new files get (an elevated administrator's are the Administrators group's).
+bool link_is_own(const std::wstring& path) {
+  const handle_guard link(
+      ::CreateFileW(path.c_str(), READ_CONTROL, share_all, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!link.valid() ||
+      ::GetSecurityInfo(link.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                        nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  HANDLE raw_token = nullptr;
+  bool own = false;
+  if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &raw_token) != 0) {
+    const handle_guard token(raw_token);
+    for (const TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+      DWORD size = 0;
+      (void)::GetTokenInformation(token.get(), kind, nullptr, 0, &size);
+      std::vector<unsigned char> buffer(size);
+      if (size == 0 || ::GetTokenInformation(token.get(), kind, buffer.data(), size, &size) == 0) {
+        continue;
+      }
+      // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): GetTokenInformation's contract.
+      PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
+                                   : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
+      // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+      own = own || ::EqualSid(sid, owner) != 0;
+    }
+  }
+  ::LocalFree(descriptor);
+  return own;
+}
 
 // The file that the symbolic link or junction `path` finally leads to, so that the link keeps
 // pointing where it did.
@@ -237,6 +273,11 @@ file_result replace_file_bytes(const std::string& path, std::string_view bytes) 
   std::wstring target = *wide;
   const DWORD seen = ::GetFileAttributesW(target.c_str());
   if (seen != INVALID_FILE_ATTRIBUTES && (seen & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    // Another user's link in a folder that others may write would make this user's save replace
+    // whatever file it names.
+    if (!link_is_own(target)) {
+      return windows::failure(path + " " + std::string(foreign_link_text));
+    }
     auto final = final_target(target);
     if (!final) {
       return tl::unexpected(final.error());
