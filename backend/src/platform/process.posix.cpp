@@ -90,38 +90,37 @@ void reset_signals() {
 // read in /proc.
 constexpr std::string_view run_mark_name = "QUILLIX_RUN=";
 
-// The part of the mark shared by every run of the program `owner`: "QUILLIX_RUN=<owner>.". Into a
-// buffer, without allocating: the reaper builds it too.
-std::size_t owner_mark(pid_t owner, char* out, std::size_t room) {
-  std::size_t length = 0;
-  for (const char c : run_mark_name) {
-    out[length++] = c;
+// Writes `text` and then the decimal digits of `number` into `out` from `at` on; the length
+// then. Without allocating: the reaper builds texts too. `out` has room for them.
+std::size_t append_number(char* out, std::size_t at, std::string_view text, unsigned long number) {
+  for (const char c : text) {
+    out[at++] = c;
   }
   char digits[24];
   std::size_t count = 0;
-  for (auto rest = static_cast<unsigned long>(owner); rest > 0 || count == 0; rest /= 10) {
+  for (unsigned long rest = number; rest > 0 || count == 0; rest /= 10) {
     digits[count++] = static_cast<char>('0' + rest % 10);
   }
-  while (count > 0 && length + 1 < room) {
-    out[length++] = digits[--count];
+  while (count > 0) {
+    out[at++] = digits[--count];
   }
-  out[length++] = '.';
-  return length;
+  return at;
+}
+
+// The part of the mark shared by every run of the program `owner`: "QUILLIX_RUN=<owner>.", into
+// `out`, which has room for 48 characters; its length.
+std::size_t owner_mark(pid_t owner, char* out) {
+  const std::size_t length =
+      append_number(out, 0, run_mark_name, static_cast<unsigned long>(owner));
+  out[length] = '.';
+  return length + 1;
 }
 
 // True when the environment of the process `pid` holds an entry that starts with `mark` (an
 // exact entry when `whole`). Async-signal-safe.
 bool carries_mark(pid_t pid, const char* mark, std::size_t mark_length, bool whole) {
-  char path[40] = "/proc/";
-  std::size_t at = 6;
-  char digits[24];
-  std::size_t count = 0;
-  for (auto rest = static_cast<unsigned long>(pid); rest > 0 || count == 0; rest /= 10) {
-    digits[count++] = static_cast<char>('0' + rest % 10);
-  }
-  while (count > 0) {
-    path[at++] = digits[--count];
-  }
+  char path[40];
+  std::size_t at = append_number(path, 0, "/proc/", static_cast<unsigned long>(pid));
   for (const char c : std::string_view("/environ")) {
     path[at++] = c;
   }
@@ -253,7 +252,7 @@ void end_leftovers(const std::string& mark) {
 // reaper calls it.
 void end_marked(pid_t owner) {
   char mark[48];
-  const std::size_t length = owner_mark(owner, mark, sizeof mark);
+  const std::size_t length = owner_mark(owner, mark);
   const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (proc < 0) {
     return;
@@ -580,7 +579,7 @@ tl::expected<process_output, std::string> run_process(const std::string& program
   // This program's environment, with the mark of this run in place of any mark it carries.
   static std::atomic<unsigned long> runs{0};
   std::array<char, 48> owner_part{};
-  const std::size_t owner_length = owner_mark(::getpid(), owner_part.data(), owner_part.size());
+  const std::size_t owner_length = owner_mark(::getpid(), owner_part.data());
   std::string mark = std::string(owner_part.data(), owner_length) + std::to_string(++runs);
   std::vector<char*> envp;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
