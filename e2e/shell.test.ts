@@ -8,6 +8,7 @@ import {
   readFileSync,
   readdirSync,
   readlinkSync,
+  statSync,
   writeFileSync,
 } from "node:fs";
 import { dirname, join } from "node:path";
@@ -334,6 +335,13 @@ describe("storage", () => {
     expect(await driver.getCurrentUrl()).toMatch(new RegExp(`^${appOrigin}`));
     expect(await driver.executeScript("return localStorage.getItem('quillix.e2e.v1')")).toBe(value);
     expect(existsSync(join(env.dataHome, "quillix"))).toBe(true);
+    // What the view keeps there (folders, returns' paths, the checklist's answers) is this
+    // user's alone.
+    const cacheHome = process.env.XDG_CACHE_HOME ?? "";
+    expect(cacheHome).not.toBe("");
+    for (const folder of [join(env.dataHome, "quillix"), join(cacheHome, "quillix")]) {
+      expect((statSync(folder).mode & 0o777).toString(8), folder).toBe("700");
+    }
   });
 });
 

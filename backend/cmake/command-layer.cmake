@@ -27,6 +27,7 @@ add_library(quillix_commands STATIC
   src/platform/real_path.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/interrupted_saves.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/run_cancel.cpp
   src/platform/run_cancel_signal.${QUILLIX_PLATFORM_SUFFIX}.cpp
@@ -40,8 +41,10 @@ if(WIN32)
   target_sources(quillix_commands PRIVATE src/platform/handle.windows.cpp
                                           src/platform/junction.windows.cpp)
 else()
-  # Descriptor helpers that the POSIX files and work folder share.
-  target_sources(quillix_commands PRIVATE src/platform/descriptor.posix.cpp)
+  # Descriptor helpers that the POSIX files and work folder share, and the program's private data
+  # folder (on Windows the user's local application data folder is private already).
+  target_sources(quillix_commands PRIVATE src/platform/descriptor.posix.cpp
+                                          src/platform/private_folder.posix.cpp)
   # A saved file keeps its access control list (libacl) and extended attributes (libattr).
   pkg_check_modules(QUILLIX_ACL REQUIRED IMPORTED_TARGET libacl libattr)
   target_link_libraries(quillix_commands PRIVATE PkgConfig::QUILLIX_ACL)

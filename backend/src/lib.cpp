@@ -3,6 +3,7 @@
 #include "commands/commands.hpp"
 #include "dispatch.hpp"
 #include "ots/ots_root.hpp"
+#include "platform/interrupted_saves.hpp"
 #include "platform/process.hpp"
 #include "platform/run_cancel.hpp"
 #include "program_folder_app.hpp"
@@ -71,6 +72,11 @@ shell::ShellConfig application_config(const AppHandle& app) {
 void run_application(std::optional<std::string> start_file) {
   // A file or pipe whose reader went away must fail one command, not end the program.
   ignore_broken_pipes();
+  // A save that was ended while it rewrote a file in place left a copy of the old content: put it
+  // back before the file can be opened again.
+  for (const std::string& line : restore_interrupted_saves()) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
   // Commands find the shipped OpenTaxSolver folder beside the program file.
   static const ProgramFolderApp app;
   shell::ShellConfig config = application_config(app);

@@ -1,4 +1,5 @@
 #include "platform/files.hpp"
+#include "platform/interrupted_saves.hpp"
 #include "scoped_umask.posix.hpp"
 #include "test_support.hpp"
 
@@ -8,6 +9,7 @@
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -178,6 +180,8 @@ protected:
   static constexpr gid_t shared_group = 4242;
   scratch_folder scratch;
   std::string folder = scratch / "shared";
+  // The member's data folder, where a rewrite in place keeps the old content meanwhile.
+  std::string data = scratch / "data";
 
   void SetUp() override {
     if (::geteuid() != 0) {
@@ -186,14 +190,16 @@ protected:
     ::chmod(scratch.path().c_str(), 0755);
     fs::create_directory(folder);
     ::chmod(folder.c_str(), 0777);
+    fs::create_directory(data);
+    ASSERT_EQ(::chown(data.c_str(), member, member_group), 0);
   }
 
   // Runs `body` in a child process as the member, with `limit` bytes as its largest file.
-  static std::string as_member(const std::function<std::string()>& body,
-                               std::optional<rlim_t> limit = std::nullopt) {
+  std::string as_member(const std::function<std::string()>& body,
+                        std::optional<rlim_t> limit = std::nullopt) const {
     return in_child([&] {
-      if (::setgroups(1, &shared_group) != 0 || ::setgid(member_group) != 0 ||
-          ::setuid(member) != 0) {
+      if (::setenv("XDG_DATA_HOME", data.c_str(), 1) != 0 || ::setgroups(1, &shared_group) != 0 ||
+          ::setgid(member_group) != 0 || ::setuid(member) != 0) {
         return std::string("could not become the member");
       }
       if (limit) {
@@ -255,6 +261,135 @@ TEST_F(files_as_group_member, a_failed_rewrite_in_place_leaves_the_old_content) 
   EXPECT_EQ(read_file(path), "old content\n");
   EXPECT_EQ(owner_of(path), std::make_pair(uid_t{0}, shared_group));
   EXPECT_EQ(list_folder(folder), std::vector<std::string>{"owners.txt"});
+}
+
+// Sets the time of the last change of `path` `seconds` into the past.
+void age(const std::string& path, long seconds) {
+  const timespec now{::time(nullptr) - seconds, 0};
+  const std::array<timespec, 2> times{now, now};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times.data(), AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+TEST(files, a_save_removes_the_copies_that_interrupted_saves_left_beside_it) {
+  scratch_folder scratch;
+  write_file(scratch / "form.txt", "old");
+  write_file(scratch / "elsewhere/.quillix-aaaaaaaa", "not beside the return");
+  for (const char* name :
+       {".quillix-abcd1234", ".quillix-0000zzzz", ".quillix-fresh123", ".quillix-held1234",
+        ".quillix-ABCD1234", ".quillix-abc", ".quillix-abcd12345", "notes.quillix-abcd1234"}) {
+    write_file(scratch / name, "left behind");
+    age(scratch / name, 3600);
+  }
+  age(scratch / ".quillix-fresh123", 5);
+  fs::create_directory(scratch / ".quillix-folder00");
+  age(scratch / ".quillix-folder00", 3600);
+  fs::create_symlink(scratch / "elsewhere/.quillix-aaaaaaaa", scratch / ".quillix-link0000");
+  age(scratch / ".quillix-link0000", 3600);
+  // A save under way in another process holds its file.
+  const int held = ::open((scratch / ".quillix-held1234").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_TRUE(replace_file_bytes(scratch / "form.txt", "new"));
+  ::close(held);
+  EXPECT_EQ(list_folder(scratch.path()),
+            (std::vector<std::string>{".quillix-ABCD1234", ".quillix-abc", ".quillix-abcd12345",
+                                      ".quillix-folder00", ".quillix-fresh123", ".quillix-held1234",
+                                      ".quillix-link0000", "elsewhere", "form.txt",
+                                      "notes.quillix-abcd1234"}));
+  EXPECT_EQ(read_file(scratch / "form.txt"), "new");
+  EXPECT_EQ(read_file(scratch / "elsewhere/.quillix-aaaaaaaa"), "not beside the return");
+}
+
+TEST_F(files_as_group_member, a_save_never_follows_another_users_link) {
+  // A folder that everyone may write, as /tmp is, where the owner (root) planted the links.
+  ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+  const std::string home = scratch / "home";
+  fs::create_directory(home);
+  ASSERT_EQ(::chown(home.c_str(), member, member_group), 0);
+  make_file(home + "/notes.txt", member, member_group);
+  const std::string link = folder + "/return.txt";
+  for (const std::string target : {home + "/.bash_login", home + "/notes.txt"}) {
+    fs::remove(link);
+    fs::create_symlink(target, link);
+    EXPECT_EQ(as_member([&] { return save(link, "return\n"); }),
+              link + " " + std::string(foreign_link_text))
+        << target;
+  }
+  EXPECT_FALSE(fs::exists(home + "/.bash_login"));
+  EXPECT_EQ(read_file(home + "/notes.txt"), "old content\n");
+  // The member's own link is followed, and stays a link.
+  ASSERT_EQ(::lchown(link.c_str(), member, member_group), 0);
+  EXPECT_EQ(as_member([&] { return save(link, "return\n"); }), "saved");
+  EXPECT_EQ(read_file(home + "/notes.txt"), "return\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
+TEST_F(files_as_group_member, a_new_file_takes_the_models_owner_and_group_not_the_replaced_ones) {
+  // The owner's return, hidden from all but the shared group; a file the member put where its
+  // results go, open to everyone.
+  const std::string model = folder + "/return.txt";
+  make_file(model, 0, shared_group);
+  ::chmod(model.c_str(), 0640);
+  const std::string path = folder + "/return_out.txt";
+  make_file(path, member, member_group);
+  ::chmod(path.c_str(), 0666);
+  ASSERT_TRUE(write_new_file(path, "results\n", model));
+  EXPECT_EQ(owner_of(path), std::make_pair(uid_t{0}, shared_group));
+  EXPECT_EQ(mode_of(path), 0640U);
+  EXPECT_EQ(read_file(path), "results\n");
+  // A missing model writes nothing.
+  EXPECT_EQ(write_new_file(folder + "/other_out.txt", "x", folder + "/missing.txt").error(),
+            "No such file or directory (os error 2)");
+  EXPECT_FALSE(fs::exists(folder + "/other_out.txt"));
+}
+
+// A save that must rewrite in place is ended by the system while it writes (it grows the file
+// past the largest size the member may write); the next start puts the old content back.
+TEST_F(files_as_group_member, an_interrupted_rewrite_in_place_is_put_back_on_the_next_start) {
+  fs::create_directory(scratch / "closed");
+  ::chmod((scratch / "closed").c_str(), 0755);
+  const std::string path = scratch / "closed/owners.txt";
+  make_file(path, 0, shared_group);
+  const std::string longer(1 << 20, 'n');
+  EXPECT_EQ(as_member([&] {
+              limit_file_size(64 * 1024);
+              ::signal(SIGXFSZ, SIG_DFL);
+              (void)replace_file_bytes(path, longer);
+              return std::string("not ended");
+            }),
+            "");
+  EXPECT_EQ(list_folder(data + "/quillix/in-place-saves").size(), 1U);
+  // What a write ended half way leaves.
+  write_file(path, std::string(64 * 1024, 'n'), 0660);
+  EXPECT_EQ(as_member([&] {
+              const auto lines = restore_interrupted_saves();
+              return lines.size() == 1 ? lines.front() : std::to_string(lines.size()) + " lines";
+            }),
+            "Put back " + path + " as it was before a save into it was interrupted.");
+  EXPECT_EQ(read_file(path), "old content\n");
+  EXPECT_EQ(owner_of(path), std::make_pair(uid_t{0}, shared_group));
+  EXPECT_TRUE(list_folder(data + "/quillix/in-place-saves").empty());
+}
+
+TEST_F(files_as_group_member, a_rewrite_in_place_keeps_a_private_copy_or_writes_nothing) {
+  fs::create_directory(scratch / "closed");
+  ::chmod((scratch / "closed").c_str(), 0755);
+  const std::string path = scratch / "closed/owners.txt";
+  make_file(path, 0, shared_group);
+  EXPECT_EQ(as_member([&] { return save(path, "new\n"); }), "saved");
+  EXPECT_EQ(read_file(path), "new\n");
+  EXPECT_EQ(mode_of(data + "/quillix"), 0700U);
+  EXPECT_EQ(mode_of(data + "/quillix/in-place-saves"), 0700U);
+  EXPECT_TRUE(list_folder(data + "/quillix/in-place-saves").empty())
+      << "a finished save keeps none";
+  // A data folder the member may not write.
+  ASSERT_EQ(::chown(data.c_str(), 0, 0), 0);
+  ::chmod(data.c_str(), 0755);
+  fs::remove_all(data + "/quillix");
+  EXPECT_EQ(as_member([&] { return save(path, "newer\n"); }),
+            std::string(no_in_place_copy_text) + data +
+                "/quillix: Permission denied (os error 13)");
+  EXPECT_EQ(read_file(path), "new\n");
 }
 
 } // namespace

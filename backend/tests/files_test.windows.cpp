@@ -1,6 +1,7 @@
 #include "platform/files.hpp"
 #include "test_support.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -131,6 +132,45 @@ TEST(files, a_target_near_the_path_length_limit_is_replaced) {
 TEST(files, saving_never_changes_the_owner_or_group) {
   GTEST_SKIP() << "Windows files have no owner and group permission bits: a saved file takes the "
                   "permissions that its folder passes on";
+}
+
+// Sets the time of the last write of `path` `seconds` into the past.
+void age(const std::string& path, long long seconds) {
+  const HANDLE file = ::CreateFileW(wide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER time{};
+  time.LowPart = now.dwLowDateTime;
+  time.HighPart = now.dwHighDateTime;
+  time.QuadPart -= static_cast<ULONGLONG>(seconds) * 10'000'000ULL;
+  const FILETIME then{time.LowPart, time.HighPart};
+  EXPECT_NE(::SetFileTime(file, nullptr, nullptr, &then), 0);
+  ::CloseHandle(file);
+}
+
+TEST(files, a_save_removes_the_copies_that_interrupted_saves_left_beside_it) {
+  scratch_folder scratch;
+  write_file(scratch / "form.txt", "old");
+  for (const char* name : {".quillix-abcd1234", ".quillix-0000zzzz", ".quillix-fresh123",
+                           ".quillix-held1234", ".quillix-abc", "notes.quillix-abcd1234"}) {
+    write_file(scratch / name, "left behind");
+    age(scratch / name, 3600);
+  }
+  age(scratch / ".quillix-fresh123", 5);
+  std::filesystem::create_directory(testing::fs_path(scratch / ".quillix-folder00"));
+  age(scratch / ".quillix-folder00", 3600);
+  // A save under way in another process holds its file unshared.
+  const HANDLE held = ::CreateFileW(wide(scratch / ".quillix-held1234").c_str(), GENERIC_WRITE, 0,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(replace_file_bytes(scratch / "form.txt", "new"));
+  ::CloseHandle(held);
+  EXPECT_EQ(list_folder(scratch.path()),
+            (std::vector<std::string>{".quillix-abc", ".quillix-folder00", ".quillix-fresh123",
+                                      ".quillix-held1234", "form.txt", "notes.quillix-abcd1234"}));
+  EXPECT_EQ(read_file(scratch / "form.txt"), "new");
 }
 
 } // namespace

@@ -76,6 +76,16 @@ void give_to_unprivileged_user(const std::string& path) {
   }
 }
 
+// A copy of the harness in `folder` for the user that as_unprivileged_user acts as: the build
+// folder may lie where only its owner may enter, as in a clone in root's home. Empty when that
+// user cannot start it.
+std::string harness_for_unprivileged_user(const std::string& folder) {
+  const std::string harness = folder + "/quillix-dispatch";
+  fs::copy_file(QUILLIX_HARNESS, harness);
+  ::chmod(harness.c_str(), 0755);
+  return as_unprivileged_user([&] { return ::access(harness.c_str(), X_OK) == 0; }) ? harness : "";
+}
+
 TEST(harness, the_work_folder_is_this_users_own) {
   const harness_run_setup setup;
   // Another user's folder of the old shared name blocks nothing.
@@ -152,13 +162,13 @@ TEST(harness, an_own_file_in_a_folder_this_user_cannot_write_is_saved) {
   give_to_unprivileged_user(file);
   give_to_unprivileged_user(folder);
   ::chmod(folder.c_str(), 0555);
-  // The other user starts a copy of the harness: the build folder may lie where only its owner
-  // may enter, as in a clone in root's home.
-  const std::string harness = scratch / "quillix-dispatch";
-  fs::copy_file(QUILLIX_HARNESS, harness);
-  ::chmod(harness.c_str(), 0755);
-  if (!as_unprivileged_user([&] { return ::access(harness.c_str(), X_OK) == 0; })) {
-    GTEST_SKIP() << "the unprivileged user cannot start the harness's copy " << harness;
+  // Where the save keeps the old content while it rewrites the file in place.
+  fs::create_directory(scratch / "data");
+  give_to_unprivileged_user(scratch / "data");
+  const testing::scoped_env data("XDG_DATA_HOME", scratch / "data");
+  const std::string harness = harness_for_unprivileged_user(scratch.path());
+  if (harness.empty()) {
+    GTEST_SKIP() << "the unprivileged user cannot start the harness's copy in " << scratch.path();
   }
   const std::string request =
       request_of("write_text_file", {{"path", file}, {"content", "after\n"}}).dump();
@@ -168,6 +178,75 @@ TEST(harness, an_own_file_in_a_folder_this_user_cannot_write_is_saved) {
   }));
   EXPECT_EQ(read_file(file), "after\n");
   EXPECT_EQ(mode_of(file), 0644U);
+}
+
+TEST(harness, a_save_through_another_users_link_is_refused_with_the_link_named) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root can make a link of another user's";
+  }
+  scratch_folder scratch;
+  ::chmod(scratch.path().c_str(), 01777);
+  const std::string link = scratch / "return.txt";
+  fs::create_symlink(scratch / "home/.bash_login", link);
+  ASSERT_EQ(::lchown(link.c_str(), nobody, nobody), 0);
+  EXPECT_EQ(harness_answer(request_of("write_text_file", {{"path", link}, {"content", "L1\n"}})),
+            std::make_pair(std::string("err"),
+                           nlohmann::json("Could not write file " + link + ": " + link +
+                                          " is a symbolic link that another user owns, and a "
+                                          "save never follows one.")));
+  EXPECT_FALSE(fs::exists(scratch / "home"));
+}
+
+TEST(harness, kept_results_take_the_returns_owner_and_group_not_a_planted_files) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root can give files to another user";
+  }
+  scratch_folder scratch;
+  write_file(scratch / "ret.txt", "Title: return\n", 0600);
+  write_file(scratch / "ret_out.txt", "planted\n", 0666);
+  ASSERT_EQ(::chown((scratch / "ret_out.txt").c_str(), nobody, nobody), 0);
+  ASSERT_EQ(harness_answer(request_of("keep_results",
+                                      {{"returnPath", scratch / "ret.txt"}, {"content", "L1"}}))
+                .first,
+            "ok");
+  struct stat info {};
+  ASSERT_EQ(::stat((scratch / "ret_out.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0U);
+  EXPECT_EQ(info.st_gid, 0U);
+  EXPECT_EQ(info.st_mode & 07777, 0600U);
+  EXPECT_EQ(read_file(scratch / "ret_out.txt"), "L1");
+}
+
+// Without a runtime folder (su, ssh), the work folder's usual place is in the temporary folder
+// that every user shares, where another user may have made a private folder of that name first.
+TEST(harness, another_users_folder_in_the_work_folders_place_stops_no_run) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root can act as another user";
+  }
+  const harness_run_setup setup;
+  ::chmod(setup.scratch.path().c_str(), 0755);
+  ::chmod(setup.tmp.c_str(), 01777);
+  const std::string theirs = setup.tmp + "/quillix-tax-work-" + std::to_string(nobody);
+  fs::create_directory(theirs);
+  ::chmod(theirs.c_str(), 0700);
+  const std::string harness = harness_for_unprivileged_user(setup.scratch.path());
+  if (harness.empty()) {
+    GTEST_SKIP() << "the unprivileged user cannot start the harness's copy in "
+                 << setup.scratch.path();
+  }
+  const std::string request = request_of("run_solver", {{"otsRoot", setup.ots},
+                                                        {"solverName", "solve"},
+                                                        {"inputFileName", "return.txt"},
+                                                        {"content", "results x\n"}})
+                                  .dump();
+  EXPECT_TRUE(as_unprivileged_user([&] {
+    const auto ran = testing::run_program(harness, request);
+    const auto answer = nlohmann::json::parse(ran.out.substr(3));
+    const std::string output = answer.value("output_path", "");
+    return ran.out.rfind("ok ", 0) == 0 && output.rfind(theirs + "-", 0) == 0 &&
+           !fs::exists(fs::path(output).parent_path());
+  }));
+  EXPECT_TRUE(testing::list_folder(theirs).empty());
 }
 
 } // namespace

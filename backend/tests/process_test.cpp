@@ -155,26 +155,11 @@ TEST(process, output_past_the_cap_is_read_and_counted_but_not_kept) {
 // crash or the task manager would, must end the solver and whatever it started too.
 TEST(process, ending_this_program_ends_the_process) {
   const solver_setup setup;
-  const std::string tmp = setup.scratch / "tmp";
-  fs::create_directory(testing::fs_path(tmp));
-  testing::install_helper("scripted_solver", setup.scratch / ("ots/bin/" + program_file("solve")));
-  nlohmann::json request;
-  request["command"] = "run_solver";
-  request["args"] = {{"otsRoot", setup.scratch / "ots"},
-                     {"solverName", "solve"},
-                     {"inputFileName", "input.txt"},
-                     {"content", "leave-holder holder.pid\npid-file solver.pid\nhang\n"}};
-  write_file(setup.scratch / "request.json", request.dump());
-  const testing::scoped_temp_folder temp(tmp);
-  testing::child_program harness(QUILLIX_HARNESS, setup.scratch / "request.json",
-                                 setup.scratch / "out", setup.scratch / "err");
-  const int solver =
-      testing::wait_for_pid_file(inside(testing::work_folder_in(tmp), "solver.pid"), 20s);
+  const auto [solver, work] = testing::end_harness_during_run(
+      setup, "leave-holder holder.pid\npid-file solver.pid\nhang\n");
   ASSERT_GT(solver, 0) << "the solver did not start";
-  const int holder = pid_from_file(inside(testing::work_folder_in(tmp), "holder.pid"));
+  const int holder = pid_from_file(inside(work, "holder.pid"));
   ASSERT_GT(holder, 0) << "the solver started no holder";
-  harness.kill();
-  harness.wait();
   EXPECT_TRUE(ends_within(solver, 10s));
   // What the solver started in the background ends too, though it has no death signal of its own.
   EXPECT_TRUE(ends_within(holder, 10s));

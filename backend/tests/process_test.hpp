@@ -6,6 +6,9 @@
 #include "test_support.hpp"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
 
 namespace quillix::testing {
 
@@ -30,5 +33,31 @@ struct solver_setup {
     return run_process(program, "input.txt", work, limits);
   }
 };
+
+// Runs the scripted solver on `script`, which must write its process id into "solver.pid", through
+// the request harness as the window does, and ends the harness from outside (as a crash or the task
+// manager would) once the solver runs. The solver's process id, 0 when it did not start; and the
+// work folder, where the run's other files stay.
+inline std::pair<int, std::string> end_harness_during_run(const solver_setup& setup,
+                                                          const std::string& script) {
+  const std::string tmp = setup.scratch / "tmp";
+  std::filesystem::create_directory(fs_path(tmp));
+  install_helper("scripted_solver", setup.scratch / ("ots/bin/" + program_file("solve")));
+  nlohmann::json request;
+  request["command"] = "run_solver";
+  request["args"] = {{"otsRoot", setup.scratch / "ots"},
+                     {"solverName", "solve"},
+                     {"inputFileName", "input.txt"},
+                     {"content", script}};
+  write_file(setup.scratch / "request.json", request.dump());
+  const scoped_temp_folder temp(tmp);
+  child_program harness(QUILLIX_HARNESS, setup.scratch / "request.json", setup.scratch / "out",
+                        setup.scratch / "err");
+  const std::string work = work_folder_in(tmp);
+  const int solver = wait_for_pid_file(inside(work, "solver.pid"), 20s);
+  harness.kill();
+  harness.wait();
+  return {solver, work};
+}
 
 } // namespace quillix::testing

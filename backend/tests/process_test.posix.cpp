@@ -16,7 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ends_within;
+using testing::inside;
 using testing::pid_from_file;
+using testing::program_file;
 using testing::roomy;
 using testing::scratch_folder;
 using testing::solver_setup;
@@ -80,6 +82,34 @@ TEST(process, a_broken_pipe_fails_a_write_here_but_stays_fatal_in_the_process) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// True when no process `pid` is left, not even a zombie waiting to be reaped.
+bool gone(int pid) {
+  return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A daemon's double fork and setsid leave the run's process group and session: the run still
+// ends what it started, and reaps it, before it answers.
+TEST(process, what_a_run_started_ends_with_it_even_in_a_session_of_its_own) {
+  const solver_setup setup;
+  for (const std::string ending : {"exit 0\n", "exit 3\n", "kill\n", "hang\n"}) {
+    const auto ran = setup.run("escape escaped.pid\nsay-out started\n" + ending, {2s, 250ms, 1024});
+    ASSERT_TRUE(ran) << ran.error();
+    EXPECT_EQ(ran->stdout_bytes, "started\n") << ending;
+    const int escaped = pid_from_file(inside(setup.work, "escaped.pid"));
+    EXPECT_TRUE(gone(escaped)) << ending << ": process " << escaped << " is left";
+  }
+}
+
+TEST(process, ending_this_program_ends_what_left_the_runs_session) {
+  const solver_setup setup;
+  const auto [solver, work] =
+      testing::end_harness_during_run(setup, "escape escaped.pid\npid-file solver.pid\nhang\n");
+  ASSERT_GT(solver, 0) << "the solver did not start";
+  const int escaped = pid_from_file(inside(work, "escaped.pid"));
+  ASSERT_GT(escaped, 0) << "the solver started nothing";
+  EXPECT_TRUE(ends_within(escaped, 10s));
 }
 
 } // namespace

@@ -79,5 +79,14 @@ TEST(process, a_broken_pipe_fails_a_write_here_but_stays_fatal_in_the_process) {
                   "error in every program";
 }
 
+TEST(process, what_a_run_started_ends_with_it_even_in_a_session_of_its_own) {
+  GTEST_SKIP() << "Windows has no sessions to leave: the run's job, which no process may leave, "
+                  "ends every process in it";
+}
+
+TEST(process, ending_this_program_ends_what_left_the_runs_session) {
+  GTEST_SKIP() << "the job ends with this program, and every process in it";
+}
+
 } // namespace
 } // namespace quillix

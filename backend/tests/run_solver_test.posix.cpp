@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,24 +98,47 @@ TEST_F(run_solver_test, entries_named_as_the_input_or_results_but_for_case) {
             "cat us_1040_2025.TXT\ncat US_1040_2025_OUT.txt\nresults own\n");
 }
 
-TEST_F(run_solver_test, an_unsafe_work_folder_is_refused) {
+// What another user (or this one) may have put where the work folder goes, in a temporary folder
+// that every user shares.
+TEST_F(run_solver_test, a_fresh_work_folder_passes_by_whatever_holds_the_usual_place) {
   fs::create_directory(scratch / "elsewhere");
   ::chmod((scratch / "elsewhere").c_str(), 0700);
-  fs::create_directory_symlink(scratch / "elsewhere", work);
-  EXPECT_FAILS_WITH(run(""), "Could not create work directory " + work + ": is a symbolic link");
-  fs::remove(work);
-
-  fs::create_directory(work);
-  ::chmod(work.c_str(), 0777);
-  EXPECT_FAILS_WITH(run(""),
-                    "Could not create work directory " + work + ": is writable by other users");
-
-  ::chmod(work.c_str(), 0700);
-  if (::chown(work.c_str(), 65534, 65534) == 0) {
-    EXPECT_FAILS_WITH(run(""),
-                      "Could not create work directory " + work + ": is owned by another user");
+  const bool root = ::geteuid() == 0;
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"a link", [&] { fs::create_directory_symlink(scratch / "elsewhere", work); }},
+      {"an open folder",
+       [&] {
+         fs::create_directory(work);
+         ::chmod(work.c_str(), 0777);
+       }},
+      {"a file", [&] { write_file(work, "theirs"); }},
+      {"a pipe", [&] { ASSERT_EQ(::mkfifo(work.c_str(), 0600), 0); }},
+      {"another user's private folder",
+       [&] {
+         fs::create_directory(work);
+         ::chmod(work.c_str(), 0700);
+         if (root) {
+           ASSERT_EQ(::chown(work.c_str(), 65534, 65534), 0);
+         }
+       }},
+  };
+  for (const auto& [kind, plant] : cases) {
+    plant();
+    const auto ran = run("results x\n");
+    ASSERT_SUCCEEDS(ran);
+    const std::string fresh = fs::path(*ran->output_path).parent_path();
+    EXPECT_EQ(fresh.rfind(work + "-", 0), 0U) << kind << ": " << fresh;
+    EXPECT_EQ(fresh.size(), work.size() + 7) << kind;
+    struct stat info {};
+    ASSERT_EQ(::stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700U);
+    EXPECT_EQ(ran->output_text, "x") << kind;
+    // The fresh folder goes with the program.
+    remove_run_copies();
+    EXPECT_FALSE(fs::exists(fresh)) << kind;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(work))) << kind << " is left as it was";
+    fs::remove(work);
   }
-  EXPECT_TRUE(testing::list_folder(work).empty());
 }
 
 TEST_F(run_solver_test, without_tmpdir_the_work_folder_lies_in_tmp) {

@@ -61,7 +61,7 @@ TEST(work_folder, a_folder_that_others_control_is_refused) {
   ::chmod((scratch / "group").c_str(), 0720);
   write_file(scratch / "file", "x");
   const std::pair<const char*, const char*> cases[] = {
-      {"link", "is a symbolic link"},         {"foreign", "is owned by another user"},
+      {"link", "is a symbolic link"},         {"foreign", "is owned by another user, nobody"},
       {"open", "is writable by other users"}, {"group", "is writable by other users"},
       {"file", "is not a directory"},
   };
@@ -107,6 +107,27 @@ TEST(work_folder, links_and_devices_in_the_folder_are_never_followed_or_waited_f
   EXPECT_EQ(folder.write_file("pipe.txt", "return").error(), not_regular_file_text);
   EXPECT_EQ(folder.read_file("pipe.txt").error(), not_regular_file_text);
   EXPECT_EQ(read_file(scratch / "elsewhere.txt"), "not ours to change");
+}
+
+TEST(work_folder, what_another_user_put_in_its_place_is_named_with_the_owner) {
+  scratch_folder scratch;
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root can give an entry to another user";
+  }
+  fs::create_directory(scratch / "folder");
+  ::chmod((scratch / "folder").c_str(), 0700);
+  write_file(scratch / "file", "x");
+  fs::create_symlink(scratch / "file", scratch / "link");
+  ASSERT_EQ(::mkfifo((scratch / "pipe").c_str(), 0600), 0);
+  for (const char* name : {"folder", "file", "link", "pipe"}) {
+    ASSERT_EQ(::lchown((scratch / name).c_str(), 65534, 65534), 0);
+    EXPECT_EQ(work_folder::open(scratch / name).error(), "is owned by another user, nobody")
+        << name;
+    // A user whom the system knows by number only.
+    ASSERT_EQ(::lchown((scratch / name).c_str(), 54321, 54321), 0);
+    EXPECT_EQ(work_folder::open(scratch / name).error(), "is owned by another user, user 54321")
+        << name;
+  }
 }
 
 } // namespace

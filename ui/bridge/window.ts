@@ -3,6 +3,7 @@ import {
   nullable,
   number,
   object,
+  optional,
   string,
   type Describe,
   type Struct,
@@ -31,15 +32,20 @@ const WindowStartShape: Describe<WindowStart> = object({
 });
 // A chosen path, or a real one; null for none.
 const ChosenShape: Describe<{ path: string | null }> = object({ path: nullable(string()) });
-/** Whether a file exists, and when it was last modified (milliseconds since the epoch). */
+/**
+ * Whether a file exists, and when it was last modified (milliseconds since the epoch); `link` when
+ * the entry at the path is itself a symbolic link, which may lead to nothing yet.
+ */
 export interface FileStatus {
   exists: boolean;
   modified: number | null;
+  link?: boolean;
 }
 
 const FileStatusShape: Describe<FileStatus> = object({
   exists: boolean(),
   modified: nullable(number()),
+  link: optional(boolean()),
 });
 // An empty answer: object() with no members refuses any member.
 const EmptyShape: Struct<object> = object({});

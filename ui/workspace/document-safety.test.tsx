@@ -73,6 +73,19 @@ describe("a start that loaded nothing", () => {
     ]);
   });
 
+  it("asks before saving where a link stands that leads to no file yet", async () => {
+    const { bridge, user } = await renderWorkspace();
+    bridge.answer("file_exists", { exists: false, modified: null, link: true });
+    bridge.answer("write_text_file", { path: "/tmp/shared/return.txt" });
+    await user.type(box("Save path"), "/tmp/shared/return.txt");
+    await user.click(button("Save file"));
+    expect(
+      await screen.findByRole("alertdialog", { name: "Replace return.txt?" }),
+    ).toBeInTheDocument();
+    await user.click(button("Cancel"));
+    expect(sent(bridge, "write_text_file")).toEqual([]);
+  });
+
   it("asks before emptying the document's own file too", async () => {
     const { bridge, user } = await renderWorkspace();
     await loadReturn(bridge, user, "/home/ann/federal.txt");

@@ -97,6 +97,16 @@ export function useDocumentFiles({
     }
   }
 
+  /** Whether anything stands at `path`: a file, or a link that leads to none yet. */
+  async function standing(path: string): Promise<boolean> {
+    try {
+      const status = await fileStatus(path);
+      return status.exists || status.link === true;
+    } catch {
+      return false;
+    }
+  }
+
   /**
    * Saves the text to `chosen`, else the save path, else a file the user chooses; true when it was
    * saved.
@@ -132,10 +142,10 @@ export function useDocumentFiles({
   async function mayWrite(path: string, text: string): Promise<boolean> {
     const own = path === doc.latest.current.documentPath;
     if (text.trim() === "") {
-      if (!(await exists(path))) return true;
+      if (!(await standing(path))) return true;
       return (await ask({ kind: "replace-empty", name: fileName(path) })) === "replace";
     }
-    if (own || !(await exists(path))) return true;
+    if (own || !(await standing(path))) return true;
     return (await ask({ kind: "replace", name: fileName(path) })) === "replace";
   }
 

@@ -45,11 +45,10 @@ result<FileWriteResult> write_beside_return(std::string_view return_path, std::s
   if (same_file(path, *target)) {
     return fail(sentence + " were not kept: " + *target + " is the return itself.");
   }
-  const auto mode = permission_bits(path);
-  if (!mode) {
+  if (const auto mode = permission_bits(path); !mode) {
     return fail("Could not read return " + path + ": " + mode.error());
   }
-  if (const auto written = write_new_file(*target, bytes, *mode); !written) {
+  if (const auto written = write_new_file(*target, bytes, path); !written) {
     if (written.error().starts_with(folder_not_flushed_text)) {
       return fail(sentence + " are in place in " + *target +
                   ", but they may not be on disk yet: " + written.error() + ".");

@@ -47,7 +47,17 @@ tl::expected<std::string, std::string> read_file_bytes(const std::string& path);
 // cannot; a new file gets 0666 less the umask. On Windows it is replaced through a temporary file
 // beside it, keeps its hidden, system, archive and not-indexed attributes, and takes the
 // permissions that its folder passes on.
+// A link that another user owns is never followed: it fails with its path and foreign_link_text.
 file_result replace_file_bytes(const std::string& path, std::string_view bytes);
+
+// The start of the text for a rewrite in place that could not keep a copy of the old content
+// first; the reason follows.
+inline constexpr std::string_view no_in_place_copy_text =
+    "could not keep a copy of the old content before rewriting the file in place: ";
+
+// What follows the path of a link of another user's where a save would follow it.
+inline constexpr std::string_view foreign_link_text =
+    "is a symbolic link that another user owns, and a save never follows one.";
 
 // The text for a link where a file of this program's own should be, which is never written
 // through.
@@ -66,10 +76,11 @@ tl::expected<unsigned, std::string> permission_bits(const std::string& path);
 
 // Writes `bytes` as the file at `path` through a flushed temporary file beside it, renamed over
 // whatever file stands there. A symbolic link at `path` is refused with symbolic_link_text, never
-// written through. On POSIX systems the file gets the permission bits `mode`, and the owner and
-// group of a file it replaces where this user may give them; on Windows the permissions its
-// folder passes on.
-file_result write_new_file(const std::string& path, std::string_view bytes, unsigned mode);
+// written through. On POSIX systems the file gets the permission bits of the file at `model`, and
+// its owner and group where this user may give them, never those of the file it replaces; on
+// Windows the permissions its folder passes on, and its creator as owner.
+file_result write_new_file(const std::string& path, std::string_view bytes,
+                           const std::string& model);
 
 // `path` as seen from the current folder, made absolute, for a program that runs in another
 // folder; an absolute path stays as it is.

@@ -1,6 +1,7 @@
 #include "platform/files.hpp"
 
 #include "platform/descriptor.posix.hpp"
+#include "platform/in_place_copy.posix.hpp"
 
 #include <acl/libacl.h>
 #include <attr/libattr.h>
@@ -10,7 +11,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +41,11 @@ tl::expected<std::string, std::string> final_link_target(std::string path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
       return path;
+    }
+    // Another user's link, in a folder that others may write, would make this user's save create
+    // or replace whatever file it names: the system's own guard against that sees no link here.
+    if (info.st_uid != ::geteuid()) {
+      return failure(path + " " + std::string(foreign_link_text));
     }
     std::vector<char> buffer(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
     for (;;) {
@@ -84,25 +92,75 @@ file_result flush_folder(int folder) {
   return {};
 }
 
-// A new file with a short unused name in `folder`, readable and writable by this user only. The
-// name stays short so that a target name near the system's length limit still has a sibling.
+constexpr std::string_view temp_prefix = ".quillix-";
+constexpr std::string_view temp_letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t temp_letter_count = 8;
+
+// How old a temporary file of a save must be before a later save takes it for one left behind,
+// beside the lock that a save holds on its own: the lock is taken only once the file exists.
+constexpr long stale_temp_seconds = 60;
+
+// True for a name that create_temp_file gives.
+bool is_temp_name(std::string_view name) {
+  return name.size() == temp_prefix.size() + temp_letter_count &&
+         name.substr(0, temp_prefix.size()) == temp_prefix &&
+         name.find_first_not_of(temp_letters, temp_prefix.size()) == std::string_view::npos;
+}
+
+// Removes from `folder` the temporary files of this user's earlier saves that were ended before
+// they renamed them: regular files of this user's with a name that create_temp_file gives, that no
+// save holds and that have stood for a while.
+void remove_stale_temps(int folder) {
+  std::vector<std::string> names;
+  (void)posix::each_entry(folder, [&](std::string name) -> file_result {
+    if (is_temp_name(name)) {
+      names.push_back(std::move(name));
+    }
+    return {};
+  });
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  for (const std::string& name : names) {
+    fd_guard fd(
+        ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid() || info.st_mtim.tv_sec > now.tv_sec - stale_temp_seconds ||
+        ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      continue;
+    }
+    // Still the file looked at, not one that took the name meanwhile.
+    struct stat standing {};
+    if (::fstatat(folder, name.c_str(), &standing, AT_SYMLINK_NOFOLLOW) == 0 &&
+        standing.st_dev == info.st_dev && standing.st_ino == info.st_ino) {
+      (void)::unlinkat(folder, name.c_str(), 0);
+    }
+  }
+}
+
+// A new file with a short unused name in `folder`, readable and writable by this user only, held
+// (an advisory lock) until it is closed, so that another save does not take it for one left
+// behind. The name stays short so that a target name near the system's length limit still has a
+// sibling. Temporary files that earlier saves left behind there are removed first.
 struct temp_file {
   fd_guard fd;
   std::string name;
 };
 tl::expected<temp_file, std::string> create_temp_file(int folder) {
-  static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  remove_stale_temps(folder);
+  static constexpr std::string_view letters = temp_letters;
   std::random_device random;
   std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
   constexpr int attempts = 100;
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    std::string name = ".quillix-";
-    for (int i = 0; i < 8; ++i) {
+    std::string name(temp_prefix);
+    for (std::size_t i = 0; i < temp_letter_count; ++i) {
       name += letters[pick(random)];
     }
     const int fd = ::openat(folder, name.c_str(),
                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd >= 0) {
+      (void)::flock(fd, LOCK_EX | LOCK_NB);
       return temp_file{fd_guard(fd), std::move(name)};
     }
     if (errno != EEXIST) {
@@ -124,13 +182,12 @@ file_result write_and_rename(int folder, temp_file& temp, const std::string& nam
   if (::fsync(temp.fd.get()) != 0) {
     return last_error();
   }
-  if (temp.fd.close() != 0) {
-    return last_error();
-  }
-  // A rename replaces a link put there meanwhile; it never writes through one.
+  // A rename replaces a link put there meanwhile; it never writes through one. The file stays
+  // open, and so held, until it has its name.
   if (::renameat(folder, temp.name.c_str(), folder, name.c_str()) != 0) {
     return last_error();
   }
+  temp.fd.close();
   return {};
 }
 
@@ -150,17 +207,19 @@ bool take_owner_and_group(int temp, const struct stat& existing) {
   return ::fchown(temp, owner, group) == 0;
 }
 
-// Puts `old` back as the whole content of `fd` after a failed rewrite, as far as the system lets.
-void restore_content(int fd, const std::string& old) {
-  (void)write_all_at(fd, old, 0);
-  (void)::ftruncate(fd, static_cast<off_t>(old.size()));
-  (void)::fsync(fd);
+// Puts `old` back as the whole content of `fd` after a failed rewrite, as far as the system lets;
+// true when it is back on the disk.
+bool restore_content(int fd, const std::string& old) {
+  return write_all_at(fd, old, 0) && ::ftruncate(fd, static_cast<off_t>(old.size())) == 0 &&
+         ::fsync(fd) == 0;
 }
 
-// Rewrites the open regular file `fd` in place with `bytes`, so that it keeps its owner and
-// group. The space is reserved before any old byte is overwritten, and the old content, kept in
-// memory, is written back if the new content cannot be written whole.
-file_result rewrite_in_place(int fd, std::string_view bytes) {
+// Rewrites the open regular file `fd` at `path` in place with `bytes`, so that it keeps its owner
+// and group. The space is reserved before any old byte is overwritten, and the old content, kept
+// in memory, is written back if the new content cannot be written whole. A copy of the old content
+// is kept in the program's data folder until the new one is on the disk, for the program's next
+// start to put back should this program be ended meanwhile; without one, nothing is written.
+file_result rewrite_in_place(const std::string& path, int fd, std::string_view bytes) {
   // Without read access the old content could not be put back.
   if ((::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDWR) {
     return error_of(EACCES);
@@ -169,9 +228,18 @@ file_result rewrite_in_place(int fd, std::string_view bytes) {
   if (!old) {
     return tl::unexpected(old.error());
   }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    return last_error();
+  }
+  auto copy = posix::in_place_copy::keep(path, info, *old);
+  if (!copy) {
+    return failure(std::string(no_in_place_copy_text) + copy.error());
+  }
   if (bytes.size() > old->size()) {
     if (const int code = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size())); code != 0) {
       (void)::ftruncate(fd, static_cast<off_t>(old->size()));
+      copy->forget();
       return error_of(code);
     }
   }
@@ -182,8 +250,9 @@ file_result rewrite_in_place(int fd, std::string_view bytes) {
   if (written && ::fsync(fd) != 0) {
     written = last_error();
   }
-  if (!written) {
-    restore_content(fd, *old);
+  // A copy whose content could not be put back stays, for the next start to try again.
+  if (written || restore_content(fd, *old)) {
+    copy->forget();
   }
   return written;
 }
@@ -212,11 +281,11 @@ file_result write_through_temp(const std::string& target, std::string_view bytes
   }
   fd_guard folder(::open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) {
-    return existing != nullptr ? rewrite_in_place(existing_fd, bytes) : last_error();
+    return existing != nullptr ? rewrite_in_place(target, existing_fd, bytes) : last_error();
   }
   auto temp = create_temp_file(folder.get());
   if (!temp) {
-    return existing != nullptr ? rewrite_in_place(existing_fd, bytes)
+    return existing != nullptr ? rewrite_in_place(target, existing_fd, bytes)
                                : tl::unexpected(temp.error());
   }
   const auto discard = [&](tl::unexpected<std::string> error) {
@@ -225,7 +294,7 @@ file_result write_through_temp(const std::string& target, std::string_view bytes
   };
   if (existing != nullptr && !take_owner_and_group(temp->fd.get(), *existing)) {
     ::unlinkat(folder.get(), temp->name.c_str(), 0);
-    return rewrite_in_place(existing_fd, bytes);
+    return rewrite_in_place(target, existing_fd, bytes);
   }
   const mode_t mode = existing != nullptr ? (existing->st_mode & 07777) : new_file_mode();
   if (::fchmod(temp->fd.get(), mode) != 0) {
@@ -235,7 +304,7 @@ file_result write_through_temp(const std::string& target, std::string_view bytes
       !take_access_rules(target, existing_fd, folder_of(target) + "/" + temp->name,
                          temp->fd.get())) {
     ::unlinkat(folder.get(), temp->name.c_str(), 0);
-    return rewrite_in_place(existing_fd, bytes);
+    return rewrite_in_place(target, existing_fd, bytes);
   }
   if (auto moved = write_and_rename(folder.get(), *temp, name, bytes); !moved) {
     return discard(tl::unexpected(moved.error()));
@@ -286,21 +355,26 @@ tl::expected<unsigned, std::string> permission_bits(const std::string& path) {
   return static_cast<unsigned>(info.st_mode & 0777);
 }
 
-file_result write_new_file(const std::string& path, std::string_view bytes, unsigned mode) {
-  if (posix::holds_nul(path)) {
+file_result write_new_file(const std::string& path, std::string_view bytes,
+                           const std::string& model) {
+  if (posix::holds_nul(path) || posix::holds_nul(model)) {
     return failure(nul_in_path_text);
   }
   const std::string name = name_of(path);
   if (name.empty()) {
     return error_of(ENOENT);
   }
+  struct stat like {};
+  if (::stat(model.c_str(), &like) != 0) {
+    return last_error();
+  }
   fd_guard folder(::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) {
     return last_error();
   }
   struct stat info {};
-  const bool standing = ::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-  if (standing && S_ISLNK(info.st_mode)) {
+  if (::fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(info.st_mode)) {
     return failure(symbolic_link_text);
   }
   auto temp = create_temp_file(folder.get());
@@ -311,13 +385,14 @@ file_result write_new_file(const std::string& path, std::string_view bytes, unsi
     ::unlinkat(folder.get(), temp->name.c_str(), 0);
     return error;
   };
-  // The file it replaces keeps its owner and group where this user may give them (root, or the
-  // owner to one of its groups); elsewhere the new file is this user's, as any new file is.
-  if (standing && S_ISREG(info.st_mode) &&
-      ::fchown(temp->fd.get(), info.st_uid, info.st_gid) != 0) {
-    (void)::fchown(temp->fd.get(), static_cast<uid_t>(-1), info.st_gid);
+  // Whoever may read the model may read this file, and no one else: never the owner or group of a
+  // file that stood in its place, which anyone who may write the folder could have put there.
+  // The model's owner and group where this user may give them (root, or the owner to one of its
+  // groups); elsewhere the new file is this user's, as any new file is.
+  if (::fchown(temp->fd.get(), like.st_uid, like.st_gid) != 0) {
+    (void)::fchown(temp->fd.get(), static_cast<uid_t>(-1), like.st_gid);
   }
-  if (::fchmod(temp->fd.get(), static_cast<mode_t>(mode & 0777)) != 0) {
+  if (::fchmod(temp->fd.get(), static_cast<mode_t>(like.st_mode & 0777)) != 0) {
     return discard(last_error());
   }
   if (auto moved = write_and_rename(folder.get(), *temp, name, bytes); !moved) {

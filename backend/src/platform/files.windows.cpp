@@ -2,6 +2,7 @@
 
 #include "platform/handle.windows.hpp"
 
+#include <aclapi.h>
 #include <optional>
 #include <random>
 #include <utility>
@@ -18,6 +19,41 @@ using windows::share_all;
 // file is refused before it is replaced.
 constexpr DWORD carried_attributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// True when the link `path` itself (not what it leads to) is owned by this user, or by the owner
+// that this user's new files get (an elevated administrator's are the Administrators group's).
+bool link_is_own(const std::wstring& path) {
+  const handle_guard link(
+      ::CreateFileW(path.c_str(), READ_CONTROL, share_all, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  PSID owner = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!link.valid() ||
+      ::GetSecurityInfo(link.get(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                        nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return false;
+  }
+  HANDLE raw_token = nullptr;
+  bool own = false;
+  if (::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &raw_token) != 0) {
+    const handle_guard token(raw_token);
+    for (const TOKEN_INFORMATION_CLASS kind : {TokenUser, TokenOwner}) {
+      DWORD size = 0;
+      (void)::GetTokenInformation(token.get(), kind, nullptr, 0, &size);
+      std::vector<unsigned char> buffer(size);
+      if (size == 0 || ::GetTokenInformation(token.get(), kind, buffer.data(), size, &size) == 0) {
+        continue;
+      }
+      // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): GetTokenInformation's contract.
+      PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
+                                   : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
+      // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+      own = own || ::EqualSid(sid, owner) != 0;
+    }
+  }
+  ::LocalFree(descriptor);
+  return own;
+}
 
 // The file that the symbolic link or junction `path` finally leads to, so that the link keeps
 // pointing where it did.
@@ -42,21 +78,61 @@ tl::expected<std::wstring, std::string> final_target(const std::wstring& path) {
   }
 }
 
+constexpr std::wstring_view temp_prefix = L".quillix-";
+constexpr std::wstring_view temp_letters = L"abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t temp_letter_count = 8;
+
+// How old a temporary file of a save must be before a later save takes it for one left behind: a
+// save holds its own unshared while it writes, but closes it just before it moves it into place.
+constexpr ULONGLONG stale_temp_intervals = 60ULL * 10'000'000ULL;
+
+// Removes from `folder` the temporary files of earlier saves that were ended before they moved
+// them into place: files with a name that create_temp_file gives, not links, that have stood for
+// a while. One that a save still has open cannot be removed.
+void remove_stale_temps(const std::wstring& folder) {
+  WIN32_FIND_DATAW found{};
+  const std::wstring pattern = windows::join_name(folder, std::wstring(temp_prefix) + L"*");
+  const HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  FILETIME now_time{};
+  ::GetSystemTimeAsFileTime(&now_time);
+  const auto ticks = [](const FILETIME& time) {
+    return (ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+  };
+  const ULONGLONG now = ticks(now_time);
+  do {
+    const std::wstring_view name(found.cFileName);
+    const bool ours =
+        name.size() == temp_prefix.size() + temp_letter_count &&
+        name.find_first_not_of(temp_letters, temp_prefix.size()) == std::wstring_view::npos;
+    const bool plain =
+        (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+    if (ours && plain && ticks(found.ftLastWriteTime) + stale_temp_intervals < now) {
+      (void)::DeleteFileW(windows::join_name(folder, name).c_str());
+    }
+  } while (::FindNextFileW(search, &found) != 0);
+  ::FindClose(search);
+}
+
 // A new file with a short unused name in `folder`, open for writing and shared with no one. The
-// name stays short for targets near the system's path length limit.
+// name stays short for targets near the system's path length limit. Temporary files that earlier
+// saves left behind there are removed first.
 struct temp_file {
   handle_guard file;
   std::wstring path;
 };
 tl::expected<temp_file, std::string> create_temp_file(const std::wstring& folder,
                                                       DWORD attributes) {
-  static constexpr std::wstring_view letters = L"abcdefghijklmnopqrstuvwxyz0123456789";
+  remove_stale_temps(folder);
+  static constexpr std::wstring_view letters = temp_letters;
   std::random_device random;
   std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
   constexpr int attempts = 100;
   for (int attempt = 0; attempt < attempts; ++attempt) {
-    std::wstring name = L".quillix-";
-    for (int i = 0; i < 8; ++i) {
+    std::wstring name(temp_prefix);
+    for (std::size_t i = 0; i < temp_letter_count; ++i) {
       name += letters[pick(random)];
     }
     std::wstring path = windows::join_name(folder, name);
@@ -176,7 +252,8 @@ tl::expected<unsigned, std::string> permission_bits(const std::string& path) {
   return 0U;
 }
 
-file_result write_new_file(const std::string& path, std::string_view bytes, unsigned /*mode*/) {
+file_result write_new_file(const std::string& path, std::string_view bytes,
+                           const std::string& /*model*/) {
   const auto wide = windows::wide_path(path);
   if (!wide) {
     return tl::unexpected(wide.error());
@@ -196,6 +273,11 @@ file_result replace_file_bytes(const std::string& path, std::string_view bytes) 
   std::wstring target = *wide;
   const DWORD seen = ::GetFileAttributesW(target.c_str());
   if (seen != INVALID_FILE_ATTRIBUTES && (seen & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    // Another user's link in a folder that others may write would make this user's save replace
+    // whatever file it names.
+    if (!link_is_own(target)) {
+      return windows::failure(path + " " + std::string(foreign_link_text));
+    }
     auto final = final_target(target);
     if (!final) {
       return tl::unexpected(final.error());

@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <mutex>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -79,6 +84,208 @@ void reset_signals() {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+// Every process that a run starts carries this variable in its environment, set to this program's
+// process id, a dot and the run's number: a process that leaves the run's group and session (a
+// daemon's setsid) is still known by it, and the environment of a process of this user can be
+// read in /proc.
+constexpr std::string_view run_mark_name = "QUILLIX_RUN=";
+
+// Writes `text` and then the decimal digits of `number` into `out` from `at` on; the length
+// then. Without allocating: the reaper builds texts too. `out` has room for them.
+std::size_t append_number(char* out, std::size_t at, std::string_view text, unsigned long number) {
+  for (const char c : text) {
+    out[at++] = c;
+  }
+  char digits[24];
+  std::size_t count = 0;
+  for (unsigned long rest = number; rest > 0 || count == 0; rest /= 10) {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+  }
+  while (count > 0) {
+    out[at++] = digits[--count];
+  }
+  return at;
+}
+
+// The part of the mark shared by every run of the program `owner`: "QUILLIX_RUN=<owner>.", into
+// `out`, which has room for 48 characters; its length.
+std::size_t owner_mark(pid_t owner, char* out) {
+  const std::size_t length =
+      append_number(out, 0, run_mark_name, static_cast<unsigned long>(owner));
+  out[length] = '.';
+  return length + 1;
+}
+
+// True when the environment of the process `pid` holds an entry that starts with `mark` (an
+// exact entry when `whole`). Async-signal-safe.
+bool carries_mark(pid_t pid, const char* mark, std::size_t mark_length, bool whole) {
+  char path[40];
+  std::size_t at = append_number(path, 0, "/proc/", static_cast<unsigned long>(pid));
+  for (const char c : std::string_view("/environ")) {
+    path[at++] = c;
+  }
+  path[at] = '\0';
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  // Entries are read one at a time; only the start of each, as long as the mark, matters.
+  char buffer[4096];
+  std::size_t matched = 0;
+  bool at_entry_start = true;
+  bool found = false;
+  for (ssize_t got; !found && (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    for (ssize_t i = 0; i < got && !found; ++i) {
+      const char c = buffer[i];
+      if (c == '\0') {
+        found = whole && at_entry_start && matched == mark_length;
+        matched = 0;
+        at_entry_start = true;
+        continue;
+      }
+      if (at_entry_start && matched < mark_length && c == mark[matched]) {
+        ++matched;
+        found = !whole && matched == mark_length;
+      } else {
+        at_entry_start = false;
+      }
+    }
+  }
+  ::close(fd);
+  return found;
+}
+
+// Processes that this program's runs left behind and that now hang on this program (it is their
+// subreaper while a run goes on): its children that carry `mark`. Read from each thread's list of
+// children, or where the system keeps none, from every process's status.
+std::vector<pid_t> marked_children(const std::string& mark) {
+  std::vector<pid_t> found;
+  const auto consider = [&](pid_t pid) {
+    if (carries_mark(pid, mark.data(), mark.size(), true)) {
+      found.push_back(pid);
+    }
+  };
+  bool listed = false;
+  if (DIR* tasks = ::opendir("/proc/self/task")) {
+    while (const dirent* task = ::readdir(tasks)) {
+      if (task->d_name[0] == '.') {
+        continue;
+      }
+      std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
+      listed = listed || children.is_open();
+      for (long pid = 0; children >> pid;) {
+        consider(static_cast<pid_t>(pid));
+      }
+    }
+    ::closedir(tasks);
+  }
+  if (listed) {
+    return found;
+  }
+  const pid_t self = ::getpid();
+  if (DIR* all = ::opendir("/proc")) {
+    while (const dirent* entry = ::readdir(all)) {
+      const long pid = std::strtol(entry->d_name, nullptr, 10);
+      std::ifstream status(std::string("/proc/") + entry->d_name + "/status");
+      std::string line;
+      while (pid > 0 && std::getline(status, line)) {
+        if (line.rfind("PPid:", 0) == 0) {
+          if (std::strtol(line.c_str() + 5, nullptr, 10) == self) {
+            consider(static_cast<pid_t>(pid));
+          }
+          break;
+        }
+      }
+    }
+    ::closedir(all);
+  }
+  return found;
+}
+
+// While any run goes on, this program is a subreaper: whatever a run starts and leaves behind,
+// however it detaches, hangs on this program once its parent has ended, instead of on the system.
+class subreaper_hold {
+public:
+  subreaper_hold() {
+    const std::lock_guard lock(guard());
+    if (count()++ == 0) {
+      (void)::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    }
+  }
+  subreaper_hold(const subreaper_hold&) = delete;
+  subreaper_hold& operator=(const subreaper_hold&) = delete;
+  ~subreaper_hold() {
+    const std::lock_guard lock(guard());
+    if (--count() == 0) {
+      (void)::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+  }
+
+private:
+  static std::mutex& guard() {
+    static std::mutex shared;
+    return shared;
+  }
+  static int& count() {
+    static int holders = 0;
+    return holders;
+  }
+};
+
+// Ends and reaps what the run of `mark` left behind. Each one reaped hands its own children to
+// this program first, so that the next look finds them.
+void end_leftovers(const std::string& mark) {
+  for (;;) {
+    const auto left = marked_children(mark);
+    if (left.empty()) {
+      return;
+    }
+    for (const pid_t pid : left) {
+      ::kill(pid, SIGKILL);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+}
+
+// Ends every process that carries the mark of the program `owner`'s runs. Async-signal-safe: the
+// reaper calls it.
+void end_marked(pid_t owner) {
+  char mark[48];
+  const std::size_t length = owner_mark(owner, mark);
+  const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (proc < 0) {
+    return;
+  }
+  // A few passes, for processes that were starting others while the last pass went by.
+  for (int pass = 0; pass < 8; ++pass) {
+    bool any = false;
+    ::lseek(proc, 0, SEEK_SET);
+    alignas(8) char entries[8192];
+    for (long got; (got = ::syscall(SYS_getdents64, proc, entries, sizeof entries)) > 0;) {
+      for (long at = 0; at < got;) {
+        // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+        unsigned short record = 0;
+        std::memcpy(&record, entries + at + 16, sizeof record);
+        const char* name = entries + at + 19;
+        at += record;
+        pid_t pid = 0;
+        for (const char* c = name; *c >= '0' && *c <= '9'; ++c) {
+          pid = pid * 10 + (*c - '0');
+        }
+        if (pid > 1 && pid != ::getpid() && carries_mark(pid, mark, length, false)) {
+          ::kill(pid, SIGKILL);
+          any = true;
+        }
+      }
+    }
+    if (!any) {
+      break;
+    }
+  }
+  ::close(proc);
+}
+
 // The reaper: a small process of its own that ends the process groups of the solvers still running
 // when this program ends, however it ends (the solver itself has a death signal, but what it
 // started in the background has none). Each run sends the reaper its group's number when the
@@ -92,6 +299,7 @@ constexpr std::size_t reaper_room = 64;
 
 [[noreturn]] void run_reaper(int input) {
   // Only async-signal-safe calls: the fork copied one thread of a program that may have many.
+  const pid_t owner = ::getppid();
   // A session of its own, so that a terminal's interrupt or hang-up, which ends this program,
   // does not end the reaper with it.
   (void)::setsid();
@@ -125,6 +333,8 @@ constexpr std::size_t reaper_room = 64;
       ::kill(-group, SIGKILL);
     }
   }
+  // And what left the groups: the runs' mark finds it.
+  end_marked(owner);
   ::_exit(0);
 }
 
@@ -165,6 +375,7 @@ void tell_reaper(int socket, pid_t group) {
 struct child_plan {
   const char* path;
   char* const* argv;
+  char* const* envp;
   const char* working_dir;
   int stdin_fd;
   int stdout_fd;
@@ -211,7 +422,7 @@ struct child_plan {
   if (::chdir(plan.working_dir) != 0) {
     report_and_exit(plan.report_fd, errno);
   }
-  ::execve(plan.path, plan.argv, environ);
+  ::execve(plan.path, plan.argv, plan.envp);
   report_and_exit(plan.report_fd, errno);
 }
 
@@ -365,10 +576,25 @@ tl::expected<process_output, std::string> run_process(const std::string& program
     argv.push_back(text.data());
   }
   argv.push_back(nullptr);
+  // This program's environment, with the mark of this run in place of any mark it carries.
+  static std::atomic<unsigned long> runs{0};
+  std::array<char, 48> owner_part{};
+  const std::size_t owner_length = owner_mark(::getpid(), owner_part.data());
+  std::string mark = std::string(owner_part.data(), owner_length) + std::to_string(++runs);
+  std::vector<char*> envp;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).substr(0, run_mark_name.size()) != run_mark_name) {
+      envp.push_back(*entry);
+    }
+  }
+  envp.push_back(mark.data());
+  envp.push_back(nullptr);
+  const subreaper_hold subreaper;
   const int reaper = reaper_socket();
-  const child_plan plan{path->c_str(),       argv.data(),      working_dir.c_str(),
-                        null_input->get(),   out->write.get(), err->write.get(),
-                        report->write.get(), reaper,           ::getpid()};
+  const child_plan plan{path->c_str(),       argv.data(),         envp.data(),
+                        working_dir.c_str(), null_input->get(),   out->write.get(),
+                        err->write.get(),    report->write.get(), reaper,
+                        ::getpid()};
   // vfork, not fork: copying this program's memory map (a window and its web view) took longer
   // than a solver's whole run. The child shares that memory until it runs the program, so no
   // signal handler of this program may run in it: all are blocked until it has set every signal
@@ -403,6 +629,12 @@ tl::expected<process_output, std::string> run_process(const std::string& program
     (void)reap(child);
     return error_of(start_error);
   }
+  // The run's marked processes that hang on this program once the run is over are ended, however
+  // the run ends.
+  struct leftovers_ended {
+    const std::string& mark;
+    ~leftovers_ended() { end_leftovers(mark); }
+  } const leftovers{mark};
 
   process_output output;
   std::array<stream, 2> streams{

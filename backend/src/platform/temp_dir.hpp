@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tl/expected.hpp>
 
 namespace quillix {
 
@@ -18,5 +19,13 @@ struct own_folder_place {
 // names a whole path), else `name` followed by "-" and the user's id in the temporary folder, which
 // every user shares; on Windows `name` in the user's own temporary folder.
 own_folder_place own_folder_in_temp(const std::string& name);
+
+// A new folder of this user alone in the temporary folder, named `name`, "-" and characters
+// chosen at random, so that no one could have taken its name first; the system error text when
+// none can be made.
+tl::expected<std::string, std::string> fresh_folder_in_temp(const std::string& name);
+
+// Removes the empty folder `path`; the system error text when it cannot.
+tl::expected<void, std::string> remove_empty_folder(const std::string& path);
 
 } // namespace quillix

@@ -2,6 +2,7 @@
 
 #include "platform/handle.windows.hpp"
 
+#include <random>
 #include <vector>
 
 namespace quillix {
@@ -44,6 +45,42 @@ std::string temp_dir() {
 own_folder_place own_folder_in_temp(const std::string& name) {
   // The temporary folder lies in the user's profile, which others cannot enter.
   return {temp_dir(), name};
+}
+
+tl::expected<std::string, std::string> fresh_folder_in_temp(const std::string& name) {
+  static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+  const std::string base = temp_dir();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = base + (base.back() == '\\' ? "" : "\\") + name + "-";
+    for (int i = 0; i < 6; ++i) {
+      path += letters[pick(random)];
+    }
+    const auto wide = windows::wide_path(path);
+    if (!wide) {
+      return tl::unexpected(wide.error());
+    }
+    // The folder takes the permissions of the user's own temporary folder.
+    if (::CreateDirectoryW(wide->c_str(), nullptr) != 0) {
+      return path;
+    }
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+      return windows::last_error();
+    }
+  }
+  return windows::error_of(ERROR_ALREADY_EXISTS);
+}
+
+tl::expected<void, std::string> remove_empty_folder(const std::string& path) {
+  const auto wide = windows::wide_path(path);
+  if (!wide) {
+    return tl::unexpected(wide.error());
+  }
+  if (::RemoveDirectoryW(wide->c_str()) == 0) {
+    return windows::last_error();
+  }
+  return {};
 }
 
 } // namespace quillix

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -56,11 +57,27 @@ file_result create_folder(const std::string& path) {
   return {};
 }
 
+// The text for an entry of the user `owner`'s: "is owned by another user, " and the user's name,
+// or number where the system knows no name.
+tl::unexpected<std::string> owned_by(uid_t owner) {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  const bool named = ::getpwuid_r(owner, &entry, buffer.data(), buffer.size(), &found) == 0 &&
+                     found != nullptr && found->pw_name != nullptr;
+  return failure("is owned by another user, " +
+                 (named ? std::string(found->pw_name) : "user " + std::to_string(owner)));
+}
+
 // Why the entry at `path` cannot serve as the work folder, judged without following a link.
 file_result judge_entry(const std::string& path) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) {
     return last_error();
+  }
+  // Whatever another user put there, even a folder this user cannot open, is theirs to remove.
+  if (info.st_uid != ::geteuid()) {
+    return owned_by(info.st_uid);
   }
   if (S_ISLNK(info.st_mode)) {
     return failure(symbolic_link_text);
@@ -79,7 +96,7 @@ file_result claim_folder(int fd) {
     return failure("is not a directory");
   }
   if (info.st_uid != ::geteuid()) {
-    return failure("is owned by another user");
+    return owned_by(info.st_uid);
   }
   // Files that others could put there (links, pipes, files of theirs) cannot be trusted.
   if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {

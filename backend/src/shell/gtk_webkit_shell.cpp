@@ -1,6 +1,7 @@
 // The shell on Linux: a GTK 3 window holding a WebKitGTK view.
 #include "platform/error_text.hpp"
 #include "platform/files.hpp"
+#include "platform/private_folder.hpp"
 #include "platform/real_path.hpp"
 #include "shell/command_queue.hpp"
 #include "shell/shell.hpp"
@@ -398,6 +399,7 @@ void set_window_actions() {
     }
     return std::int64_t{info.st_mtim.tv_sec} * 1000 + info.st_mtim.tv_nsec / 1000000;
   };
+  running.actions.is_link = quillix::is_symbolic_link;
   running.actions.open_served = open_served;
   running.actions.real_path = quillix::real_path;
   running.actions.create_folder = [](const std::string& path) -> std::optional<std::string> {
@@ -483,6 +485,13 @@ void on_automation_started(WebKitWebContext* /*context*/, WebKitAutomationSessio
 WebKitWebContext* create_context() {
   const GString data_dir(g_build_filename(g_get_user_data_dir(), "quillix", nullptr));
   const GString cache_dir(g_build_filename(g_get_user_cache_dir(), "quillix", nullptr));
+  // The view keeps the page's settings there (folders, returns' paths, the checklist's answers):
+  // this user's alone. The view makes what is missing, readable by everyone, if this fails.
+  for (const char* folder : {data_dir.get(), cache_dir.get()}) {
+    if (const auto made = quillix::make_private_folder(folder); !made) {
+      g_warning("cannot make %s private: %s", folder, made.error().c_str());
+    }
+  }
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", data_dir.get(), "base-cache-directory", cache_dir.get(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);

@@ -370,6 +370,7 @@ void set_window_actions() {
   running.actions.close_window = close_now;
   running.actions.cancel_runs = running.config->cancel_runs;
   running.actions.modified = modified_time;
+  running.actions.is_link = quillix::is_symbolic_link;
   running.actions.create_folder = make_folder;
   running.actions.real_path = quillix::real_path;
   running.actions.open_served = [](const std::string& address) -> std::optional<std::string> {

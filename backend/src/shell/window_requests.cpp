@@ -158,6 +158,8 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
       nlohmann::ordered_json info;
       info["exists"] = modified.has_value();
       info["modified"] = modified ? nlohmann::ordered_json(*modified) : nullptr;
+      // A link that leads to nothing yet "does not exist", yet a save there creates its target.
+      info["link"] = actions.is_link(path->get<std::string>());
       respond(true, info.dump());
     }
   } else if (command == "create_folder") {

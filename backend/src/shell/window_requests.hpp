@@ -27,6 +27,8 @@ struct WindowActions {
   // When what stands at `path` (following links) was last modified, in milliseconds since the
   // epoch; nothing when nothing stands there.
   std::function<std::optional<std::int64_t>(const std::string& path)> modified;
+  // Whether the entry at `path` is itself a symbolic link, leading to a file or to nothing.
+  std::function<bool(const std::string& path)> is_link;
   // Makes the folder at `path` with its missing parents; the system error text when it cannot.
   std::function<std::optional<std::string>(const std::string& path)> create_folder;
   // Opens the file the window serves at `address` with the desktop's own program for its type;
@@ -50,9 +52,9 @@ struct StartInfo {
 };
 
 // Serves the requests the window answers itself: "window_start", "choose_file",
-// "show_document", "close_window", "file_exists" (whether a file exists, and since when) and
-// "create_folder" (a folder to save into, made with its missing parents), "cancel_runs" (ends the
-// run under way), "open_served" (a file
+// "show_document", "close_window", "file_exists" (whether a file exists, since when, and whether a
+// link stands there, which a save would follow) and "create_folder" (a folder to save into, made
+// with its missing parents), "cancel_runs" (ends the run under way), "open_served" (a file
 // the window serves, such as the filled-out forms, in the desktop's viewer: the page names the
 // address, never a path) and "real_path" (one name for a file however it was reached, or null).
 // Returns false, without answering, for any other name.

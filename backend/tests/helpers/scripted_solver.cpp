@@ -18,6 +18,9 @@
 //   kill                          end by SIGKILL
 //   fd-open N                     print "fd N open" or "fd N closed"
 //   sigpipe                       print "sigpipe default" or "sigpipe ignored"
+//   escape NAME                   start a process that leaves the process group and session (a
+//                                 daemon's double fork and setsid) and sleeps for a minute, with
+//                                 its standard streams closed, and write its id into the file NAME
 // On Windows also:
 //   hard-link TARGET NAME         make NAME a hard link to TARGET and print "hard link made", or
 //                                 "hard link failed"

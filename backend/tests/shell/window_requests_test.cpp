@@ -41,6 +41,7 @@ struct FakeWindow {
           }
           return std::nullopt;
         },
+        [](const std::string& path) { return path == "/tmp/dangling"; },
         [this](const std::string& path) -> std::optional<std::string> {
           done.push_back("create " + path);
           if (path == "/locked/taxes") {
@@ -128,9 +129,12 @@ TEST(window_requests, shows_the_document_and_closes_and_tells_whether_a_file_exi
   EXPECT_EQ(ask(window, "show_document", R"({"title":"*r.txt — Quillix","unsaved":true})").answer,
             (BridgeAnswer{true, "{}"}));
   EXPECT_EQ(ask(window, "file_exists", R"({"path":"/there"})").answer,
-            (BridgeAnswer{true, R"({"exists":true,"modified":1765000000123})"}));
+            (BridgeAnswer{true, R"({"exists":true,"modified":1765000000123,"link":false})"}));
   EXPECT_EQ(ask(window, "file_exists", R"({"path":"/elsewhere"})").answer,
-            (BridgeAnswer{true, R"({"exists":false,"modified":null})"}));
+            (BridgeAnswer{true, R"({"exists":false,"modified":null,"link":false})"}));
+  // A link that leads to nothing: a save there would create its target.
+  EXPECT_EQ(ask(window, "file_exists", R"({"path":"/tmp/dangling"})").answer,
+            (BridgeAnswer{true, R"({"exists":false,"modified":null,"link":true})"}));
   EXPECT_EQ(ask(window, "close_window", "{}").answer, (BridgeAnswer{true, "{}"}));
   EXPECT_EQ(window.done, (std::vector<std::string>{"title *r.txt — Quillix unsaved", "close"}));
 }
