@@ -139,7 +139,7 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
               type="button"
               className="icon-button"
               aria-label={`Add a value to ${field.label}`}
-              title="Add a value on a line of its own"
+              data-tip="Add a value on a line of its own"
               onClick={() => setAdding(true)}
             >
               <Plus aria-hidden="true" size={16} />

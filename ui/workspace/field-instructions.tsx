@@ -32,7 +32,7 @@ export function InstructionsLabel({ id, label, shown, controls, onShow }: Instru
       className="tax-field__label tax-field__label-button"
       aria-expanded={shown}
       aria-controls={shown ? controls : undefined}
-      title={`Instructions for ${label}`}
+      data-tip={`Instructions for ${label}`}
       onClick={() => onShow(!shown)}
       onKeyDown={(event) => {
         if (event.key === "Escape") onShow(false);
@@ -79,7 +79,7 @@ export function FieldInstructions({ id, labelId, label, parts, onClose }: FieldI
         type="button"
         className="icon-button field-instructions__close"
         aria-label={`Close the instructions for ${label}`}
-        title="Close (Escape)"
+        data-tip="Close (Escape)"
         onClick={close}
       >
         <X aria-hidden="true" size={16} />

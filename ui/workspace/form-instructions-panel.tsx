@@ -32,7 +32,7 @@ function InstructionsPanel({ instructions, formTitle, onClose }: InstructionsPan
           type="button"
           className="icon-button"
           aria-label="Close the instructions"
-          title="Close (Escape)"
+          data-tip="Close (Escape)"
           onClick={onClose}
         >
           <X aria-hidden="true" size={16} />

@@ -151,7 +151,7 @@ export function ValueRow({
           type="button"
           className="icon-button"
           aria-label={`Remove value ${number} of ${field.label}`}
-          title="Remove this value"
+          data-tip="Remove this value"
           onClick={onRemove}
         >
           <Trash2 aria-hidden="true" size={16} />
