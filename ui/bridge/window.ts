@@ -3,6 +3,7 @@ import {
   nullable,
   number,
   object,
+  optional,
   string,
   type Describe,
   type Struct,
@@ -22,23 +23,32 @@ export interface WindowStart {
   startFile: string | null;
   /** The OpenTaxSolver folder shipped with the program, whose files are samples to copy. */
   shippedFolder: string;
+  /** True when the page was loaded again after its web process ended unexpectedly. */
+  pageRestarted?: boolean;
 }
 
 const WindowStartShape: Describe<WindowStart> = object({
   home: string(),
   startFile: nullable(string()),
   shippedFolder: string(),
+  pageRestarted: optional(boolean()),
 });
 const ChosenShape: Describe<{ path: string | null }> = object({ path: nullable(string()) });
 /** Whether a file exists, and when it was last modified (milliseconds since the epoch). */
 export interface FileStatus {
   exists: boolean;
   modified: number | null;
+  /** The same time in nanoseconds as decimal digits, as fine as the system keeps it. */
+  modifiedNs?: string | null;
+  /** The file's size in bytes. */
+  size?: number | null;
 }
 
 const FileStatusShape: Describe<FileStatus> = object({
   exists: boolean(),
   modified: nullable(number()),
+  modifiedNs: optional(nullable(string())),
+  size: optional(nullable(number())),
 });
 // An empty answer: object() with no members refuses any member.
 const EmptyShape: Struct<object> = object({});

@@ -13,6 +13,17 @@ namespace quillix::shell {
 
 enum class ChooserMode { open, save, folder };
 
+// What stands at a path, as far as telling a later change from it goes.
+struct FileStamp {
+  // When it was last modified, in milliseconds since the epoch.
+  std::int64_t modified_ms = 0;
+  // The same, in nanoseconds, as decimal digits: as fine as the system keeps it, and too long for
+  // a number of the page.
+  std::string modified_ns;
+  // Its size in bytes.
+  std::uint64_t size = 0;
+};
+
 // What the window does for the page's own requests, beside the commands; the toolkit side
 // fills these in, and tests give fakes.
 struct WindowActions {
@@ -24,9 +35,9 @@ struct WindowActions {
   std::function<void(const std::string& title, bool unsaved)> show_document;
   // Closes the window without asking again.
   std::function<void()> close_window;
-  // When what stands at `path` (following links) was last modified, in milliseconds since the
-  // epoch; nothing when nothing stands there.
-  std::function<std::optional<std::int64_t>(const std::string& path)> modified;
+  // When what stands at `path` (following links) was last modified, and its size; nothing when
+  // nothing stands there.
+  std::function<std::optional<FileStamp>(const std::string& path)> modified;
   // Makes the folder at `path` with its missing parents; the system error text when it cannot.
   std::function<std::optional<std::string>(const std::string& path)> create_folder;
   // Opens the file the window serves at `address` with the desktop's own program for its type;
@@ -41,10 +52,13 @@ struct StartInfo {
   std::optional<std::string> start_file;
   // The OpenTaxSolver folder shipped with the program: its files are samples, never saved over.
   std::string shipped_folder;
+  // The page was loaded again after its web process ended unexpectedly.
+  bool page_restarted = false;
 };
 
 // Serves the requests the window answers itself: "window_start", "choose_file",
-// "show_document", "close_window", "file_exists" (whether a file exists, and since when) and
+// "show_document", "close_window", "file_exists" (whether a file exists, since when, and its
+// size) and
 // "create_folder" (a folder to save into, made with its missing parents) and "open_served" (a file
 // the window serves, such as the filled-out forms, in the desktop's viewer: the page names the
 // address, never a path).

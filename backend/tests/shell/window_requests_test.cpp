@@ -35,9 +35,9 @@ struct FakeWindow {
           done.push_back("title " + title + (unsaved ? " unsaved" : " saved"));
         },
         [this] { done.emplace_back("close"); },
-        [](const std::string& path) -> std::optional<std::int64_t> {
+        [](const std::string& path) -> std::optional<quillix::shell::FileStamp> {
           if (path == "/there") {
-            return 1765000000123;
+            return quillix::shell::FileStamp{1765000000123, "1765000000123456789", 2048};
           }
           return std::nullopt;
         },
@@ -78,11 +78,12 @@ Outcome ask(FakeWindow& window, std::string_view command, const std::string& arg
 TEST(window_requests, tells_the_page_its_home_and_start_file) {
   FakeWindow window;
   EXPECT_EQ(ask(window, "window_start", "{}").answer,
-            (BridgeAnswer{true, R"({"home":"/home/ann","startFile":null,)"
-                                R"("shippedFolder":"/usr/lib/quillix/vendor/ots"})"}));
-  EXPECT_EQ(ask(window, "window_start", "{}", {"/home/ann", "/tmp/r.txt", "/ots"}).answer,
+            (BridgeAnswer{
+                true, R"({"home":"/home/ann","startFile":null,)"
+                      R"("shippedFolder":"/usr/lib/quillix/vendor/ots","pageRestarted":false})"}));
+  EXPECT_EQ(ask(window, "window_start", "{}", {"/home/ann", "/tmp/r.txt", "/ots", true}).answer,
             (BridgeAnswer{true, R"({"home":"/home/ann","startFile":"/tmp/r.txt",)"
-                                R"("shippedFolder":"/ots"})"}));
+                                R"("shippedFolder":"/ots","pageRestarted":true})"}));
 }
 
 TEST(window_requests, answers_the_chosen_path_or_null_when_cancelled) {
@@ -121,9 +122,11 @@ TEST(window_requests, shows_the_document_and_closes_and_tells_whether_a_file_exi
   EXPECT_EQ(ask(window, "show_document", R"({"title":"*r.txt — Quillix","unsaved":true})").answer,
             (BridgeAnswer{true, "{}"}));
   EXPECT_EQ(ask(window, "file_exists", R"({"path":"/there"})").answer,
-            (BridgeAnswer{true, R"({"exists":true,"modified":1765000000123})"}));
-  EXPECT_EQ(ask(window, "file_exists", R"({"path":"/elsewhere"})").answer,
-            (BridgeAnswer{true, R"({"exists":false,"modified":null})"}));
+            (BridgeAnswer{true, R"({"exists":true,"modified":1765000000123,)"
+                                R"("modifiedNs":"1765000000123456789","size":2048})"}));
+  EXPECT_EQ(
+      ask(window, "file_exists", R"({"path":"/elsewhere"})").answer,
+      (BridgeAnswer{true, R"({"exists":false,"modified":null,"modifiedNs":null,"size":null})"}));
   EXPECT_EQ(ask(window, "close_window", "{}").answer, (BridgeAnswer{true, "{}"}));
   EXPECT_EQ(window.done, (std::vector<std::string>{"title *r.txt — Quillix unsaved", "close"}));
 }
