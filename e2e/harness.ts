@@ -1,7 +1,8 @@
 // Session helpers for the real-window tests: each session starts the real program through
 // WebKitWebDriver (see scripts/e2e.sh for the environment it sets up).
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, rmSync } from "node:fs";
+import { join } from "node:path";
 
 import { Builder, Capabilities, type WebDriver } from "selenium-webdriver";
 
@@ -56,11 +57,25 @@ export async function withTimeout<T>(promise: Promise<T>, ms: number, what: stri
   }
 }
 
-/** Starts the program in a new session and waits until its page has loaded. */
+/** Where the program keeps its recovery drafts of unsaved returns. */
+export function recoveryFolder(env: E2eEnvironment = e2eEnvironment()): string {
+  return join(env.dataHome, "quillix", "recovery");
+}
+
+/**
+ * Starts the program in a new session and waits until its page has loaded. A session ended with
+ * unsaved changes leaves a recovery draft, which the next start would offer: it is removed first,
+ * unless `keepDrafts` asks for the start that offers it.
+ */
 export async function startApp(
   env: E2eEnvironment = e2eEnvironment(),
   programArgs: readonly string[] = [],
+  { keepDrafts = false }: { keepDrafts?: boolean } = {},
 ): Promise<WebDriver> {
+  if (!keepDrafts) {
+    await waitUntilGone(env.program);
+    rmSync(recoveryFolder(env), { recursive: true, force: true });
+  }
   const capabilities = new Capabilities({
     browserName: "Quillix",
     "webkitgtk:browserOptions": { binary: env.program, args: ["--automation", ...programArgs] },

@@ -236,6 +236,9 @@ describe("a page loaded again after its web process ended", () => {
     expect(await rawText(user)).toBe(DRAFT);
     expect(sent(bridge, "remove_draft")).toEqual([]);
     expect(sent(bridge, "write_text_file")).toEqual([]);
+    // The draft is this window's own again, even before the page writes it anew.
+    await user.click(button("Undo"));
+    await waitFor(() => expect(sent(bridge, "remove_draft")).toEqual([{ id: "00000000000000aa" }]));
   });
 
   it("says so also when there was nothing to take back", async () => {

@@ -121,14 +121,13 @@ export function useRecoveryDraft({ doc, status, ask, restoreText }: RecoveryDraf
     }
     const mine = drafts.find((draft) => draft.own);
     if (mine !== undefined) {
-      // Taken as this window's own only after the restore: the file's text, put in place first,
-      // has no unsaved changes and would remove the draft. Its next write replaces it.
+      // Taken as this window's own only once restored: the file's text, put in place first, has
+      // no unsaved changes and would remove the draft.
       const draft = await readDraft(mine.id).catch(() => null);
       if (draft !== null && (await restoreText(draft.document_path, draft.content))) {
         status.setNotice(PAGE_RESTORED_NOTICE);
-      } else {
-        own.current = mine.id;
       }
+      own.current = mine.id;
     } else if (pageRestarted) {
       status.setNotice(PAGE_RELOADED_NOTICE);
     }
