@@ -27,6 +27,7 @@ import {
   stopApp,
   withTimeout,
 } from "./harness";
+import { closeByKey, titleBars } from "./desktop";
 import {
   answerQuestion,
   loadFile,
@@ -121,21 +122,6 @@ function isRunning(pid: number): boolean {
   }
 }
 
-/** The names of the program's windows as the X server knows them. */
-function titleBars(): string[] {
-  try {
-    return execFileSync("xdotool", ["search", "--onlyvisible", "--name", "Quillix"], {
-      encoding: "utf8",
-      stdio: ["ignore", "pipe", "ignore"],
-    })
-      .split("\n")
-      .filter(Boolean)
-      .map((id) => execFileSync("xdotool", ["getwindowname", id], { encoding: "utf8" }).trim());
-  } catch {
-    return [];
-  }
-}
-
 /** Keeps a picture of the whole screen with the test run's files, for a person to look at. */
 function writeScreenshot(name: string): void {
   execFileSync("import", ["-window", "root", join(env.scratchDir, name)]);
@@ -167,30 +153,6 @@ async function editedReturn(path: string, change: string): Promise<string> {
   await saveFile(app(), path, "pasted");
   await loadFile(app(), path, "pasted");
   return editFirstField(change);
-}
-
-/** Sends the window the close request a desktop sends (through the window manager). */
-function closeByKey(): void {
-  const id = execFileSync("xdotool", ["search", "--onlyvisible", "--name", "Quillix"], {
-    encoding: "utf8",
-  })
-    .split("\n")
-    .filter(Boolean)[0];
-  execFileSync("xdotool", ["windowactivate", "--sync", id ?? ""]);
-  execFileSync("xdotool", ["key", "--clearmodifiers", "alt+F4"]);
-}
-
-function windowShown(): boolean {
-  try {
-    return (
-      execFileSync("xdotool", ["search", "--onlyvisible", "--name", "Quillix"], {
-        encoding: "utf8",
-        stdio: ["ignore", "pipe", "ignore"],
-      }).trim() !== ""
-    );
-  } catch {
-    return false;
-  }
 }
 
 beforeAll(async () => {
@@ -253,7 +215,7 @@ describe("a crash of the program", () => {
 });
 
 describe("a crash of the web process", () => {
-  it("loads the page again with its unsaved changes, and the window still closes", async () => {
+  it("loads the page again with its unsaved changes, which the window then saves on closing", async () => {
     const text = await editFirstField("5");
     await waitFor("the draft", () => draftTexts().includes(text));
     const draft = draftFiles()[0] ?? "";
@@ -277,13 +239,15 @@ describe("a crash of the web process", () => {
     );
     writeScreenshot("web-process-restarted.png");
 
-    // The close question comes from the new page: Tab from Save to Discard, then Enter.
+    // The close question comes from the new page, its first button (Save) focused. Until it is
+    // there, Enter reaches no control: nothing in the page has the focus.
     closeByKey();
     await waitForCondition("the close question", () => {
-      execFileSync("xdotool", ["key", "--clearmodifiers", "Tab", "Return"]);
-      return !windowShown();
+      execFileSync("xdotool", ["key", "--clearmodifiers", "Return"]);
+      return titleBars().length === 0;
     });
     await waitForCondition("the program to end", () => !isRunning(program));
+    expect(readFileSync(join(folder, "crash", "federal.txt"), "utf8")).toBe(text);
     expect(draftTexts()).toEqual([]);
   });
 });

@@ -210,6 +210,9 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
     // no page can be asked about closing, and the draft keeps the changes for the next start.
     running.unsaved = false;
     running.start.page_restarted = true;
+    // A page that dies again before it has loaded ends the program, as at the first start,
+    // rather than loading again and again; its draft stays for the next start.
+    running.page_loaded = false;
     load_start_page(view);
     return;
   }

@@ -205,6 +205,9 @@ HRESULT on_process_failed(ICoreWebView2* /*view*/, ICoreWebView2ProcessFailedEve
     // no page can be asked about closing, and the draft keeps the changes for the next start.
     running.unsaved = false;
     running.start.page_restarted = true;
+    // A page that fails again before it has loaded ends the program, as at the first start,
+    // rather than loading again and again; its draft stays for the next start.
+    running.page_loaded = false;
     if (running.view) {
       running.view->Navigate(wide(running.start_uri).c_str());
     }
