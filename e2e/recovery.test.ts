@@ -20,6 +20,7 @@ import { draftRestoredNotice } from "../ui/workspace/recovery-text";
 
 import {
   e2eEnvironment,
+  invokeOk,
   recoveryFolder,
   settleMs,
   startApp,
@@ -28,6 +29,7 @@ import {
   withTimeout,
 } from "./harness";
 import { closeByKey, titleBars } from "./desktop";
+import { startSecondWindow } from "./second-window";
 import {
   answerQuestion,
   loadFile,
@@ -66,17 +68,25 @@ function processes(): { pid: number; parent: number; command: string }[] {
     });
 }
 
+/** The running copies of the program. */
+function programPids(): number[] {
+  return readdirSync("/proc")
+    .filter((entry) => {
+      try {
+        return /^\d+$/.test(entry) && readlinkSync(`/proc/${entry}/exe`) === env.program;
+      } catch {
+        return false;
+      }
+    })
+    .map(Number)
+    .filter(isRunning);
+}
+
 /** The one running copy of the program. */
 function programPid(): number {
-  const pids = readdirSync("/proc").filter((entry) => {
-    try {
-      return /^\d+$/.test(entry) && readlinkSync(`/proc/${entry}/exe`) === env.program;
-    } catch {
-      return false;
-    }
-  });
+  const pids = programPids();
   expect(pids).toHaveLength(1);
-  return Number(pids[0]);
+  return pids[0] ?? 0;
 }
 
 /** The web processes the program started, through the sandbox or not. */
@@ -196,6 +206,17 @@ describe("a crash of the program", () => {
     await waitFor("the draft", () => draftTexts().includes(text));
     const recovery = recoveryFolder(env);
     expect(statSync(recovery).mode & 0o777).toBe(0o700);
+
+    // A second window, open meanwhile, neither offers nor lists the first one's live draft.
+    const second = await startSecondWindow(env);
+    try {
+      await waitForBanner(second.driver, "Loaded US 1040 template.");
+      expect(await invokeOk(second.driver, "list_drafts", {})).toEqual({ drafts: [] });
+      expect(await second.driver.findElements(By.css('[role="alertdialog"]'))).toHaveLength(0);
+    } finally {
+      await second.stop();
+    }
+    await waitForCondition("the second window to end", () => programPids().length === 1);
 
     process.kill(programPid(), "SIGKILL");
     // The session's window is gone with the program; ending it only frees the driver.
