@@ -379,12 +379,8 @@ void set_window_actions() {
     if (path.find('\0') != std::string::npos || g_stat(path.c_str(), &info) != 0) {
       return std::nullopt;
     }
-    const std::int64_t seconds = info.st_mtim.tv_sec;
-    const std::int64_t nanoseconds = info.st_mtim.tv_nsec;
-    // Seconds, then the nanoseconds as nine digits.
-    const std::string fraction = std::to_string(1000000000 + nanoseconds).substr(1);
-    return FileStamp{seconds * 1000 + nanoseconds / 1000000, std::to_string(seconds) + fraction,
-                     static_cast<std::uint64_t>(info.st_size)};
+    return file_stamp(info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+                      static_cast<std::uint64_t>(info.st_size));
   };
   running.actions.open_served = open_served;
   running.actions.create_folder = [](const std::string& path) -> std::optional<std::string> {

@@ -106,10 +106,10 @@ std::optional<FileStamp> modified_time(const std::string& path) {
   const std::int64_t ticks =
       static_cast<std::int64_t>(std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32U |
                                 data.ftLastWriteTime.dwLowDateTime);
-  const std::int64_t since_1970 = ticks - file_time_of_1970;
   // Windows keeps the time in steps of 100 nanoseconds.
-  return FileStamp{since_1970 / 10000, std::to_string(since_1970) + "00",
-                   std::uint64_t{data.nFileSizeHigh} << 32U | data.nFileSizeLow};
+  const std::int64_t since_1970 = ticks - file_time_of_1970;
+  return file_stamp(since_1970 / 10000000, since_1970 % 10000000 * 100,
+                    std::uint64_t{data.nFileSizeHigh} << 32U | data.nFileSizeLow);
 }
 
 std::optional<std::string> make_folder(const std::string& path) {

@@ -173,6 +173,12 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
   return true;
 }
 
+FileStamp file_stamp(std::int64_t seconds, std::int64_t nanoseconds, std::uint64_t size) {
+  // The seconds, then the nanoseconds as nine digits.
+  const std::string fraction = std::to_string(1000000000 + nanoseconds).substr(1);
+  return {seconds * 1000 + nanoseconds / 1000000, std::to_string(seconds) + fraction, size};
+}
+
 std::optional<std::string> scripted_choice(const std::string& script_path, ChooserMode mode,
                                            const std::string& suggested) {
   std::ofstream asked(script_path + ".asked", std::ios::app);

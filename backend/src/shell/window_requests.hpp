@@ -24,6 +24,10 @@ struct FileStamp {
   std::uint64_t size = 0;
 };
 
+// The stamp of a file last modified `nanoseconds` (0 to 999,999,999) after `seconds` since the
+// epoch, `size` bytes long.
+FileStamp file_stamp(std::int64_t seconds, std::int64_t nanoseconds, std::uint64_t size);
+
 // What the window does for the page's own requests, beside the commands; the toolkit side
 // fills these in, and tests give fakes.
 struct WindowActions {

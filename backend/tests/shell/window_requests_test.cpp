@@ -117,6 +117,25 @@ TEST(window_requests, creates_a_folder_or_says_why_it_could_not) {
             (std::vector<std::string>{"create /home/ann/taxes", "create /locked/taxes"}));
 }
 
+TEST(window_requests, stamps_a_file_to_the_nanosecond_with_its_size) {
+  struct stamp_case {
+    std::int64_t seconds;
+    std::int64_t nanoseconds;
+    std::int64_t modified_ms;
+    const char* modified_ns;
+  };
+  for (const auto& [seconds, nanoseconds, ms, ns] :
+       {stamp_case{1767500000, 123456789, 1767500000123, "1767500000123456789"},
+        stamp_case{1767500000, 7, 1767500000000, "1767500000000000007"},
+        stamp_case{1767500000, 999999999, 1767500000999, "1767500000999999999"},
+        stamp_case{5, 0, 5000, "5000000000"}}) {
+    const auto stamp = quillix::shell::file_stamp(seconds, nanoseconds, 4096);
+    EXPECT_EQ(stamp.modified_ms, ms) << ns;
+    EXPECT_EQ(stamp.modified_ns, ns);
+    EXPECT_EQ(stamp.size, 4096U);
+  }
+}
+
 TEST(window_requests, shows_the_document_and_closes_and_tells_whether_a_file_exists) {
   FakeWindow window;
   EXPECT_EQ(ask(window, "show_document", R"({"title":"*r.txt — Quillix","unsaved":true})").answer,
