@@ -152,6 +152,22 @@ describe("the recovery draft", () => {
     expect(order.lastIndexOf("remove_draft")).toBeLessThan(order.lastIndexOf("close_window"));
     expect(order.lastIndexOf("remove_draft")).toBeGreaterThan(order.lastIndexOf("write_draft"));
   });
+
+  it("says once when the draft cannot be kept, and tries again at the next change", async () => {
+    const { bridge, user } = await renderWorkspace();
+    bridge.fail(
+      "write_draft",
+      "Could not write recovery draft /d/draft.json: No space left on device",
+    );
+    await editWages(user);
+    await waitFor(() => expect(sent(bridge, "write_draft").length).toBeGreaterThan(0));
+    await screen.findByText(
+      "The unsaved changes could not be kept as a recovery draft: Could not write recovery draft /d/draft.json: No space left on device",
+    );
+    const tries = sent(bridge, "write_draft").length;
+    await user.type(box("L1"), "5");
+    await waitFor(() => expect(sent(bridge, "write_draft").length).toBeGreaterThan(tries));
+  });
 });
 
 describe("a draft left by a program that closed unexpectedly", () => {
@@ -192,6 +208,21 @@ describe("a draft left by a program that closed unexpectedly", () => {
     // Undo goes back to the file's text.
     await user.click(button("Undo"));
     expect(await rawText(user)).toBe(RETURN);
+  });
+
+  it("still belongs to its file when the file cannot be read any more", async () => {
+    const { bridge, user } = await startWith([LEFT]);
+    bridge.fail("read_text_file", `Could not read file ${FEDERAL}: No such file or directory`);
+    await user.click(await screen.findByRole("button", { name: "Restore" }));
+    await screen.findByText(`Could not read file ${FEDERAL}: No such file or directory`);
+    expect(await rawText(user)).toBe(DRAFT);
+    await waitFor(() =>
+      expect(sent(bridge, "show_document").at(-1)).toEqual({
+        title: "*federal.txt \u2014 Quillix",
+        unsaved: true,
+      }),
+    );
+    expect(sent(bridge, "write_text_file")).toEqual([]);
   });
 
   it("is removed on Discard, and the start's template stays", async () => {
