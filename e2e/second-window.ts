@@ -2,33 +2,10 @@
 // started through a WebKitWebDriver of its own (one driver holds one session), on the same data
 // folder.
 import { spawn } from "node:child_process";
-import { connect, createServer } from "node:net";
-
 import type { WebDriver } from "selenium-webdriver";
 
 import { settleMs, startApp, stopApp, type E2eEnvironment } from "./harness";
-
-function freePort(): Promise<number> {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.on("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const address = server.address();
-      server.close(() => resolve(typeof address === "object" && address ? address.port : 0));
-    });
-  });
-}
-
-function listens(port: number): Promise<boolean> {
-  return new Promise((resolve) => {
-    const socket = connect(port, "127.0.0.1");
-    socket.on("connect", () => {
-      socket.destroy();
-      resolve(true);
-    });
-    socket.on("error", () => resolve(false));
-  });
-}
+import { canConnect, freePort } from "./loopback";
 
 /** Starts a second window; `stop` ends its session and its driver. */
 export async function startSecondWindow(
@@ -39,7 +16,7 @@ export async function startSecondWindow(
     stdio: "ignore",
   });
   try {
-    for (const end = Date.now() + settleMs; !(await listens(port));) {
+    for (const end = Date.now() + settleMs; !(await canConnect(port));) {
       if (Date.now() > end) throw new Error("the second WebKitWebDriver never listened");
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
