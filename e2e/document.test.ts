@@ -8,6 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
 
+import { closeByKey, titleBars } from "./desktop";
 import { e2eEnvironment, restartApp, settleMs, startApp, startFreshApp, stopApp } from "./harness";
 import {
   answerQuestion,
@@ -30,22 +31,6 @@ let driver: WebDriver | null = null;
 function app(): WebDriver {
   if (driver === null) throw new Error("the program is not running");
   return driver;
-}
-
-/** The names of the program's windows as the X server knows them. */
-function titleBars(): string[] {
-  try {
-    const ids = execFileSync("xdotool", ["search", "--onlyvisible", "--name", "Quillix"], {
-      encoding: "utf8",
-      stdio: ["ignore", "pipe", "ignore"],
-    });
-    return ids
-      .split("\n")
-      .filter(Boolean)
-      .map((id) => execFileSync("xdotool", ["getwindowname", id], { encoding: "utf8" }).trim());
-  } catch {
-    return [];
-  }
 }
 
 /** Waits until the page and the title bar both carry `title`. */
@@ -252,16 +237,6 @@ describe("closing the window", () => {
     if (driver !== null) await stopApp(driver).catch(() => undefined);
     windowManager?.kill();
   });
-
-  function closeByKey(): void {
-    const id = execFileSync("xdotool", ["search", "--onlyvisible", "--name", "Quillix"], {
-      encoding: "utf8",
-    })
-      .split("\n")
-      .filter(Boolean)[0];
-    execFileSync("xdotool", ["windowactivate", "--sync", id ?? ""]);
-    execFileSync("xdotool", ["key", "--clearmodifiers", "alt+F4"]);
-  }
 
   it("asks first while changes are unsaved: Cancel keeps the window and its text, Discard closes", async () => {
     await editField();

@@ -1,7 +1,8 @@
 // Session helpers for the real-window tests: each session starts the real program through
 // WebKitWebDriver (see scripts/e2e.sh for the environment it sets up).
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readFileSync, rmSync } from "node:fs";
+import { join } from "node:path";
 
 import { Builder, Capabilities, type WebDriver } from "selenium-webdriver";
 
@@ -56,20 +57,35 @@ export async function withTimeout<T>(promise: Promise<T>, ms: number, what: stri
   }
 }
 
-/** Starts the program in a new session and waits until its page has loaded. */
+/** Where the program keeps its recovery drafts of unsaved returns. */
+export function recoveryFolder(env: E2eEnvironment = e2eEnvironment()): string {
+  return join(env.dataHome, "quillix", "recovery");
+}
+
+/**
+ * Starts the program in a new session and waits until its page has loaded. A session ended with
+ * unsaved changes leaves a recovery draft, which the next start would offer: it is removed first,
+ * unless `keepDrafts` asks for the start that offers it. A start `alongside` a running copy (a
+ * second window, through a driver of its own) does not wait for that copy to end.
+ */
 export async function startApp(
   env: E2eEnvironment = e2eEnvironment(),
   programArgs: readonly string[] = [],
+  { keepDrafts = false, alongside = false }: { keepDrafts?: boolean; alongside?: boolean } = {},
 ): Promise<WebDriver> {
+  if (!keepDrafts) {
+    await waitUntilGone(env.program);
+    rmSync(recoveryFolder(env), { recursive: true, force: true });
+  }
   const capabilities = new Capabilities({
     browserName: "Quillix",
     "webkitgtk:browserOptions": { binary: env.program, args: ["--automation", ...programArgs] },
   });
-  const driver = await newSession(env, capabilities).catch((error: unknown) => {
+  const driver = await newSession(env, capabilities, alongside).catch((error: unknown) => {
     // The driver never answers when the program it started ends before it connects; one more
     // start tells such a one-off from a program that cannot start, and the log keeps the first.
     console.warn(`${String(error)}, starting once more\n${startDiagnostics(env.program)}`);
-    return newSession(env, capabilities).catch((again: unknown) => {
+    return newSession(env, capabilities, alongside).catch((again: unknown) => {
       throw new Error(`${String(again)}\n${startDiagnostics(env.program)}`);
     });
   });
@@ -79,9 +95,13 @@ export async function startApp(
 }
 
 /** Starts one session, once the copies of the program from earlier sessions have ended. */
-async function newSession(env: E2eEnvironment, capabilities: Capabilities): Promise<WebDriver> {
+async function newSession(
+  env: E2eEnvironment,
+  capabilities: Capabilities,
+  alongside: boolean,
+): Promise<WebDriver> {
   // A program still closing from the last session shares the data folder with the new one.
-  await waitUntilGone(env.program);
+  if (!alongside) await waitUntilGone(env.program);
   return withTimeout(
     new Builder().usingServer(env.driverUrl).withCapabilities(capabilities).build(),
     sessionTimeoutMs,

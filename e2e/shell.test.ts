@@ -1,6 +1,5 @@
 // The real program's window, embedded page, command bridge, storage and navigation rules.
 import { execFileSync, spawn } from "node:child_process";
-import { connect, createServer } from "node:net";
 import {
   chmodSync,
   existsSync,
@@ -25,6 +24,7 @@ import {
   startFreshApp,
   stopApp,
 } from "./harness";
+import { canConnect, freePort } from "./loopback";
 import { waitForBanner } from "./workspace-driver";
 
 const env = e2eEnvironment();
@@ -83,28 +83,6 @@ function programPids(): number[] {
       }
     })
     .map(Number);
-}
-
-function freePort(): Promise<number> {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.on("error", reject);
-    server.listen(0, "127.0.0.1", () => {
-      const address = server.address();
-      server.close(() => resolve(typeof address === "object" && address ? address.port : 0));
-    });
-  });
-}
-
-function canConnect(port: number): Promise<boolean> {
-  return new Promise((resolve) => {
-    const socket = connect(port, "127.0.0.1");
-    socket.on("connect", () => {
-      socket.destroy();
-      resolve(true);
-    });
-    socket.on("error", () => resolve(false));
-  });
 }
 
 let driver: WebDriver;

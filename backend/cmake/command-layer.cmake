@@ -17,6 +17,8 @@ add_library(quillix_commands STATIC
   src/commands/work_run.cpp
   src/commands/fill_forms.cpp
   src/commands/pdf_check.cpp
+  src/commands/recovery_drafts.cpp
+  src/commands/draft_commands.cpp
   src/ots/ots_root.cpp
   src/ots/path_text.cpp
   src/text/json_text.cpp
@@ -35,11 +37,14 @@ add_library(quillix_commands STATIC
   src/platform/temp_dir.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/work_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/folder_view.${QUILLIX_PLATFORM_SUFFIX}.cpp
-  src/platform/program_arguments.${QUILLIX_PLATFORM_SUFFIX}.cpp)
+  src/platform/program_arguments.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/recovery_folder.${QUILLIX_PLATFORM_SUFFIX}.cpp)
 if(WIN32)
   # Handle helpers that the Windows implementations share, and the junctions of the folder view.
   target_sources(quillix_commands PRIVATE src/platform/handle.windows.cpp
                                           src/platform/junction.windows.cpp)
+  # The local application data folder, where recovery drafts are kept.
+  target_link_libraries(quillix_commands PRIVATE shell32 ole32 uuid)
 else()
   # Descriptor helpers that the POSIX files and work folder share, and the program's private data
   # folder (on Windows the user's local application data folder is private already).

@@ -43,6 +43,12 @@ nlohmann::ordered_json to_json(const FormFilesResult& record) {
   return out;
 }
 
+nlohmann::ordered_json to_json(const DraftIdResult& record) {
+  ordered_json out = ordered_json::object();
+  out["id"] = record.id;
+  return out;
+}
+
 template <class T> ordered_json optional_json(const std::optional<T>& value) {
   return value ? ordered_json(*value) : ordered_json(nullptr);
 }
@@ -55,6 +61,27 @@ nlohmann::ordered_json to_json(const SolverRunResult& record) {
   out["output_path"] = optional_json(record.output_path);
   out["output_text"] = optional_json(record.output_text);
   out["output_not_utf8"] = record.output_not_utf8;
+  return out;
+}
+
+nlohmann::ordered_json to_json(const DraftListResult& record) {
+  ordered_json drafts = ordered_json::array();
+  for (const DraftEntry& entry : record.drafts) {
+    ordered_json draft = ordered_json::object();
+    draft["id"] = entry.id;
+    draft["document_path"] = optional_json(entry.document_path);
+    draft["own"] = entry.own;
+    drafts.push_back(std::move(draft));
+  }
+  ordered_json out = ordered_json::object();
+  out["drafts"] = std::move(drafts);
+  return out;
+}
+
+nlohmann::ordered_json to_json(const DraftContentResult& record) {
+  ordered_json out = ordered_json::object();
+  out["document_path"] = optional_json(record.document_path);
+  out["content"] = record.content;
   return out;
 }
 
@@ -179,6 +206,23 @@ std::optional<answer> run_command(const AppHandle& app, std::string_view command
                           const std::string& input_file_name, const std::string& content) {
                         return run_solver(app, ots_root, solver_name, input_file_name, content);
                       });
+  }
+  if (command == "write_draft") {
+    return with_texts(command, args, keys2{"documentPath", "content"},
+                      [](const std::string& document_path, const std::string& content) {
+                        return write_draft(document_path, content);
+                      });
+  }
+  if (command == "list_drafts") {
+    return to_answer(list_drafts());
+  }
+  if (command == "read_draft") {
+    return with_texts(command, args, keys1{"id"},
+                      [](const std::string& id) { return read_draft(id); });
+  }
+  if (command == "remove_draft") {
+    return with_texts(command, args, keys1{"id"},
+                      [](const std::string& id) { return remove_draft(id); });
   }
   if (command == "fill_forms") {
     // The texts first, in their order, then the flag, then the return's path.

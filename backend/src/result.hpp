@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <tl/expected.hpp>
+#include <vector>
 
 namespace quillix {
 
@@ -49,6 +50,30 @@ struct SolverRunResult {
 // Result of fill_forms: where the filled-out forms were put.
 struct FilledFormsResult {
   std::string path;
+};
+
+// Result of write_draft and remove_draft: the draft written or removed.
+struct DraftIdResult {
+  std::string id;
+};
+
+// One recovery draft as list_drafts names it: its id, the return it holds unsaved changes of
+// (none for a return with no file yet), and whether it is this process's own.
+struct DraftEntry {
+  std::string id;
+  std::optional<std::string> document_path;
+  bool own = false;
+};
+
+// Result of list_drafts.
+struct DraftListResult {
+  std::vector<DraftEntry> drafts;
+};
+
+// Result of read_draft: the return's path and the unsaved text.
+struct DraftContentResult {
+  std::optional<std::string> document_path;
+  std::string content;
 };
 
 } // namespace quillix

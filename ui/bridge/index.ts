@@ -18,6 +18,8 @@ export {
   runSolver,
   writeTextFile,
 } from "./commands";
+export type { DraftContent, DraftEntry } from "./drafts";
+export { listDrafts, readDraft, removeDraft, writeDraft } from "./drafts";
 export { failureText } from "./failure-text";
 export type { FileStatus, WindowStart } from "./window";
 export {

@@ -23,12 +23,15 @@ export interface WindowStart {
   startFile: string | null;
   /** The OpenTaxSolver folder shipped with the program, whose files are samples to copy. */
   shippedFolder: string;
+  /** True when the page was loaded again after its web process ended unexpectedly. */
+  pageRestarted?: boolean;
 }
 
 const WindowStartShape: Describe<WindowStart> = object({
   home: string(),
   startFile: nullable(string()),
   shippedFolder: string(),
+  pageRestarted: optional(boolean()),
 });
 // A chosen path, or a real one; null for none.
 const ChosenShape: Describe<{ path: string | null }> = object({ path: nullable(string()) });
@@ -40,12 +43,18 @@ export interface FileStatus {
   exists: boolean;
   modified: number | null;
   link?: boolean;
+  /** The same time in nanoseconds as decimal digits, as fine as the system keeps it. */
+  modifiedNs?: string | null;
+  /** The file's size in bytes. */
+  size?: number | null;
 }
 
 const FileStatusShape: Describe<FileStatus> = object({
   exists: boolean(),
   modified: nullable(number()),
   link: optional(boolean()),
+  modifiedNs: optional(nullable(string())),
+  size: optional(nullable(number())),
 });
 // An empty answer: object() with no members refuses any member.
 const EmptyShape: Struct<object> = object({});

@@ -33,6 +33,13 @@ export const FORM_FILES_FOUND = {
   solver_found: true,
 };
 
+/** The window keeps no recovery drafts yet, and keeps or removes this window's own. */
+export function answerDrafts(bridge: FakeBridge): void {
+  bridge.answer("list_drafts", { drafts: [] });
+  bridge.answer("write_draft", { id: "00000000000000aa" });
+  bridge.answer("remove_draft", { id: "00000000000000aa" });
+}
+
 /** Renders the workspace on a memory store with a fake bridge whose start-up load succeeds. */
 export async function renderWorkspace(
   options: {
@@ -50,6 +57,9 @@ export async function renderWorkspace(
   bridge.answer("find_form_files", FORM_FILES_FOUND);
   // Nothing is reached through a link: paths are compared as they are given.
   bridge.answer("real_path", { path: null });
+  answerDrafts(bridge);
+  // What the document's file is, for telling a later change to it: found nowhere unless asked.
+  bridge.answer("file_exists", { exists: false, modified: null });
   if (options.prepare) {
     options.prepare(bridge);
   } else {

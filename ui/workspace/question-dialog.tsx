@@ -30,6 +30,27 @@ function wording(question: Question): { title: string; body: string; choices: Ch
       ],
     };
   }
+  if (question.kind === "changed-on-disk") {
+    return {
+      title: `${question.name} changed on disk since you opened it`,
+      body: "Another window or program saved it after you opened it. Replace what it holds now with this return, keep both by saving this return under a new name beside it, or cancel.",
+      choices: [
+        { answer: "keep-both", label: "Keep both", primary: true },
+        { answer: "replace", label: "Replace" },
+        { answer: "cancel", label: "Cancel" },
+      ],
+    };
+  }
+  if (question.kind === "restore-draft") {
+    return {
+      title: `Quillix closed with unsaved changes to ${question.name}`,
+      body: "They were kept as a recovery draft. Restore them as unsaved changes, or discard them.",
+      choices: [
+        { answer: "restore", label: "Restore", primary: true },
+        { answer: "discard", label: "Discard" },
+      ],
+    };
+  }
   if (question.kind === "create-folder") {
     return {
       title: `Create the folder ${question.folder}?`,

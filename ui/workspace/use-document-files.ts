@@ -12,12 +12,14 @@ import {
   type FileContentResult,
 } from "../bridge";
 import { findForm, formForTitle, type FormDefinition } from "../catalog";
+import { besideName } from "./disk-stamp";
 import { documentName, fileName, folderOf, saveSuggestion } from "./document";
 import type { DocumentState } from "./use-document";
 import type { FolderAndForm } from "./use-folder-and-form";
 import type { Question, QuestionAnswer } from "./use-question";
 import type { Status } from "./use-status";
 import { isSampleFileReally } from "./sample-file";
+import { useDiskCheck } from "./use-disk-check";
 import { userPath } from "./user-path";
 import type { TabId } from "./workspace-text";
 import {
@@ -54,6 +56,7 @@ export function useDocumentFiles({
   // Template and file loads both replace the text: only the newest one started may apply.
   const textRequest = useRef(0);
   const { setError, setNotice, setFolderUsed, busyWhile } = status;
+  const disk = useDiskCheck();
 
   function putText(content: string, file: string | null): void {
     doc.replaceText(content, file);
@@ -119,13 +122,19 @@ export function useDocumentFiles({
       doc.setSavePath(chosen);
       target = chosen;
     }
-    const path = wholePath(target);
+    let path = wholePath(target);
     if (path === null) return false;
+    if (path === doc.latest.current.documentPath && (await disk.changedSince(path))) {
+      const reply = await ask({ kind: "changed-on-disk", name: fileName(path) });
+      if (reply === "keep-both") path = await freeNameBeside(path);
+      else if (reply !== "replace") return false;
+    }
     const text = doc.latest.current.templateText;
     if (!(await mayWrite(path, text))) return false;
     try {
       const written = await writeOrMakeFolder(path, text);
       if (written === null) return false;
+      await disk.rememberNow(path);
       doc.markSaved(path, text);
       setNotice(fileSavedNotice(written.path));
       return true;
@@ -133,6 +142,13 @@ export function useDocumentFiles({
       setError(failureText(failure));
       return false;
     }
+  }
+
+  /** The first name beside `path` for keeping both files at which nothing stands yet. */
+  async function freeNameBeside(path: string): Promise<string> {
+    let count = 2;
+    while (await exists(besideName(path, count))) count += 1;
+    return besideName(path, count);
   }
 
   /**
@@ -176,6 +192,7 @@ export function useDocumentFiles({
       const { content } = await (sent ?? readTemplate(otsRoot, target.templatePath));
       if (request !== textRequest.current) return false;
       putText(content, null);
+      disk.remember(null, null);
       folder.setFormTemplate({ formId: target.id, text: content });
       folder.setSelectedFormId(target.id);
       doc.setInputFileName(target.defaultFileName);
@@ -192,12 +209,18 @@ export function useDocumentFiles({
     }
   }
 
-  /** Replaces the text by a file's, which becomes the document; its title line picks the form. */
-  async function loadFileInto(path: string): Promise<void> {
+  /**
+   * Replaces the text by a file's, which becomes the document; its title line picks the form.
+   * True when the file's text is in place.
+   */
+  async function loadFileInto(path: string): Promise<boolean> {
     const request = ++textRequest.current;
     try {
+      // Looked at before the read: a change in between shows as one at the next save.
+      const looked = disk.stampAt(path);
       const { content } = await readTextFile(path);
-      if (request !== textRequest.current) return;
+      const stamp = await looked;
+      if (request !== textRequest.current) return false;
       const before = folder.latest.current;
       // A file of an OpenTaxSolver folder is a sample: saving it asks for a place of its own.
       const sample = await isSampleFileReally(
@@ -207,9 +230,10 @@ export function useDocumentFiles({
         before.home,
         realPath,
       );
-      if (request !== textRequest.current) return;
+      if (request !== textRequest.current) return false;
       const places = folder.latest.current;
       putText(content, sample ? null : path);
+      disk.remember(sample ? null : path, stamp);
       showTab("fields");
       const named = formForTitle(content);
       const target = named ?? findForm(places.selectedFormId);
@@ -223,8 +247,10 @@ export function useDocumentFiles({
       if (places.formTemplate?.formId !== target.id) {
         await folder.readFormKeys(target, places.otsRoot);
       }
+      return true;
     } catch (failure) {
       if (request === textRequest.current) setError(failureText(failure));
+      return false;
     }
   }
 
@@ -246,6 +272,30 @@ export function useDocumentFiles({
       const path = wholePath(pathText);
       if (path !== null && (await settleUnsaved())) await loadFileInto(path);
     });
+  }
+
+  /**
+   * Puts a recovery draft's text in place as an unsaved change over the return at `path` (null: a
+   * return with no file), never writing the file; undo takes it back to the file's text. True
+   * when it is in place.
+   */
+  async function restoreText(path: string | null, content: string): Promise<boolean> {
+    let restored = false;
+    await busyWhile(async () => {
+      if (!(await settleUnsaved())) return;
+      if (path !== null && !(await loadFileInto(path))) {
+        // The file is gone or cannot be read (the banner says why): the changes still belong to it.
+        putText("", path);
+        disk.remember(null, null);
+      } else if (path === null) {
+        const named = formForTitle(content);
+        const target = named ?? findForm(folder.latest.current.selectedFormId);
+        if (!(await loadTemplateInto(target, folder.latest.current.otsRoot))) return;
+      }
+      doc.editText(content);
+      restored = true;
+    });
+    return restored;
   }
 
   async function saveFile(): Promise<void> {
@@ -312,6 +362,7 @@ export function useDocumentFiles({
 
   return {
     settleUnsaved,
+    restoreText,
     loadBlankTemplate,
     loadFile,
     saveFile,

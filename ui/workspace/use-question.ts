@@ -5,10 +5,13 @@ export type Question =
   | { kind: "unsaved"; name: string }
   | { kind: "replace"; name: string }
   | { kind: "replace-empty"; name: string }
-  | { kind: "create-folder"; folder: string };
+  | { kind: "create-folder"; folder: string }
+  | { kind: "changed-on-disk"; name: string }
+  | { kind: "restore-draft"; name: string };
 
 /** What the user answered. */
-export type QuestionAnswer = "save" | "discard" | "replace" | "create" | "cancel";
+export type QuestionAnswer =
+  "save" | "discard" | "replace" | "create" | "keep-both" | "restore" | "cancel";
 
 /** One question at a time, asked as a promise that the dialog settles. */
 export function useQuestion() {

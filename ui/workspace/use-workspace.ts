@@ -28,6 +28,7 @@ import { useFilledForms } from "./use-filled-forms";
 import { useFolderAndForm } from "./use-folder-and-form";
 import { useLastYear } from "./use-last-year";
 import { useQuestion } from "./use-question";
+import { useRecoveryDraft } from "./use-recovery-draft";
 import { useStatus } from "./use-status";
 import { templateLoadedNotice, type TabId } from "./workspace-text";
 
@@ -103,6 +104,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     clearResults: clearRun,
     showTab: setActiveTab,
   });
+  const recovery = useRecoveryDraft({ doc, status, ask, restoreText: files.restoreText });
   const lastYear = useLastYear({
     store,
     doc,
@@ -153,6 +155,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
 
   const onStart = useEffectEvent(async () => {
     let startFile = answered.windowStart?.startFile ?? null;
+    let pageRestarted = answered.windowStart?.pageRestarted ?? false;
     // Requests sent before the first render answer this start when they asked the same.
     const sent = askedFor(early, start.otsRoot, start.form.id);
     if (answered.windowStart === null) {
@@ -160,6 +163,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
         const info = await (sent ? early.windowStart : windowStart());
         folder.setPlaces(info);
         startFile = info.startFile;
+        pageRestarted = info.pageRestarted ?? false;
       } catch {
         // A page outside the window has no home folder and no file to open.
       }
@@ -172,6 +176,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
       }
     }
     if (startFile !== null) await files.loadFile(startFile);
+    await recovery.offer(pageRestarted);
   });
   const started = useRef(false);
   useEffect(() => {
@@ -196,7 +201,9 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   }
 
   const onCloseRequest = useEffectEvent(async () => {
-    if (await files.settleUnsaved()) await closeWindow().catch(() => undefined);
+    if (!(await files.settleUnsaved())) return;
+    await recovery.settle();
+    await closeWindow().catch(() => undefined);
   });
   const onShortcut = useEffectEvent((event: KeyboardEvent) => {
     if (!event.ctrlKey || event.altKey || event.metaKey) return;

@@ -12,6 +12,7 @@ import {
   FORM_FILES_FOUND,
   SAMPLE_TEMPLATE,
   WINDOW_START,
+  answerDrafts,
   banner,
   box,
   button,
@@ -153,9 +154,11 @@ describe("start requests sent before the first render", () => {
     bridge.answer("window_start", { ...WINDOW_START, startFile });
     bridge.answer("show_document", {});
     bridge.answer("find_form_files", FORM_FILES_FOUND);
+    answerDrafts(bridge);
     bridge.answer("read_template", { content: SAMPLE_TEMPLATE });
     bridge.answer("read_text_file", { content: "Title: Sample Return 2025\nL1 900 ;\n" });
     bridge.answer("real_path", { path: null });
+    bridge.answer("file_exists", { exists: true, modified: 1765000000000 });
     const store = memoryStore();
     const early = beginStart(store);
     await startAnswered(early, 5000);

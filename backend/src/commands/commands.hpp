@@ -64,6 +64,20 @@ result<FilledFormsResult> fill_forms(const AppHandle& app, std::string_view ots_
                                      bool round_to_whole_dollars, std::string_view return_path,
                                      const run_limits& limits = fill_run_limits);
 
+// This process's recovery draft of the unsaved text `content` of the return at `document_path`
+// (empty: a return with no file yet), kept in the user's recovery folder until it is removed.
+result<DraftIdResult> write_draft(std::string_view document_path, std::string_view content);
+
+// This process's recovery draft, if it has one, and those left by programs that ended with
+// unsaved changes; never those of another window that is still open.
+result<DraftListResult> list_drafts();
+
+// The return's path and the text of the recovery draft `id`.
+result<DraftContentResult> read_draft(std::string_view id);
+
+// Removes the recovery draft `id`, once its changes are saved, discarded or taken back.
+result<DraftIdResult> remove_draft(std::string_view id);
+
 // Removes from the work folder the copy of the return and the results file that this process's
 // last run left there, when they are still the files that run left. For the end of the program.
 void remove_run_copies();

@@ -228,9 +228,20 @@ void on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer /*
   }
 }
 
-void on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason reason,
+void load_start_page(WebKitWebView* view);
+
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                gpointer /*unused*/) {
   if (running.page_loaded) {
+    // The window shows the page's last picture and nobody answers it: load the page again, which
+    // says what happened and takes its unsaved changes back from the recovery draft. Until then
+    // no page can be asked about closing, and the draft keeps the changes for the next start.
+    running.unsaved = false;
+    running.start.page_restarted = true;
+    // A page that dies again before it has loaded ends the program, as at the first start,
+    // rather than loading again and again; its draft stays for the next start.
+    running.page_loaded = false;
+    load_start_page(view);
     return;
   }
   running.failure = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
@@ -392,12 +403,13 @@ void set_window_actions() {
   };
   running.actions.close_window = close_now;
   running.actions.cancel_runs = running.config->cancel_runs;
-  running.actions.modified = [](const std::string& path) -> std::optional<std::int64_t> {
+  running.actions.modified = [](const std::string& path) -> std::optional<FileStamp> {
     GStatBuf info;
     if (path.find('\0') != std::string::npos || g_stat(path.c_str(), &info) != 0) {
       return std::nullopt;
     }
-    return std::int64_t{info.st_mtim.tv_sec} * 1000 + info.st_mtim.tv_nsec / 1000000;
+    return file_stamp(info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
+                      static_cast<std::uint64_t>(info.st_size));
   };
   running.actions.is_link = quillix::is_symbolic_link;
   running.actions.open_served = open_served;

@@ -224,6 +224,21 @@ HRESULT on_process_failed(ICoreWebView2* /*view*/, ICoreWebView2ProcessFailedEve
   args->get_ProcessFailedKind(&kind);
   if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED || !running.page_loaded) {
     fail_start("the web view's process ended");
+    return S_OK;
+  }
+  if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED ||
+      kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE) {
+    // The window shows the page's last picture and nobody answers it: load the page again, which
+    // says what happened and takes its unsaved changes back from the recovery draft. Until then
+    // no page can be asked about closing, and the draft keeps the changes for the next start.
+    running.unsaved = false;
+    running.start.page_restarted = true;
+    // A page that fails again before it has loaded ends the program, as at the first start,
+    // rather than loading again and again; its draft stays for the next start.
+    running.page_loaded = false;
+    if (running.view) {
+      running.view->Navigate(wide(running.start_uri).c_str());
+    }
   }
   return S_OK;
 }

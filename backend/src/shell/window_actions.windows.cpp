@@ -96,7 +96,7 @@ std::optional<std::string> choose_with_dialog(HWND owner, ChooserMode mode,
   return result;
 }
 
-std::optional<std::int64_t> modified_time(const std::string& path) {
+std::optional<FileStamp> modified_time(const std::string& path) {
   const auto wide = windows::wide_path(path);
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!wide || wide->empty() ||
@@ -106,7 +106,10 @@ std::optional<std::int64_t> modified_time(const std::string& path) {
   const std::int64_t ticks =
       static_cast<std::int64_t>(std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32U |
                                 data.ftLastWriteTime.dwLowDateTime);
-  return (ticks - file_time_of_1970) / 10000;
+  // Windows keeps the time in steps of 100 nanoseconds.
+  const std::int64_t since_1970 = ticks - file_time_of_1970;
+  return file_stamp(since_1970 / 10000000, since_1970 % 10000000 * 100,
+                    std::uint64_t{data.nFileSizeHigh} << 32U | data.nFileSizeLow);
 }
 
 std::optional<std::string> make_folder(const std::string& path) {

@@ -16,9 +16,9 @@ namespace quillix::shell {
 [[nodiscard]] std::optional<std::string> choose_with_dialog(HWND owner, ChooserMode mode,
                                                             const std::string& suggested);
 
-// When the file at `path` was last written, in milliseconds since 1970; nothing when no file or
-// folder stands there.
-[[nodiscard]] std::optional<std::int64_t> modified_time(const std::string& path);
+// When the file at `path` was last written, and its size; nothing when no file or folder stands
+// there.
+[[nodiscard]] std::optional<FileStamp> modified_time(const std::string& path);
 
 // Makes the folder `path` with its missing parents; the system error text when it cannot.
 [[nodiscard]] std::optional<std::string> make_folder(const std::string& path);

@@ -142,6 +142,7 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
     info["home"] = start.home;
     info["startFile"] = optional_text(start.start_file);
     info["shippedFolder"] = start.shipped_folder;
+    info["pageRestarted"] = start.page_restarted;
     respond(true, info.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   } else if (command == "choose_file") {
     choose_file(args, actions, respond);
@@ -154,10 +155,12 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
   } else if (command == "file_exists") {
     const auto* path = take_text("file_exists", args, "path", respond);
     if (path != nullptr) {
-      const auto modified = actions.modified(path->get<std::string>());
+      const auto stamp = actions.modified(path->get<std::string>());
       nlohmann::ordered_json info;
-      info["exists"] = modified.has_value();
-      info["modified"] = modified ? nlohmann::ordered_json(*modified) : nullptr;
+      info["exists"] = stamp.has_value();
+      info["modified"] = stamp ? nlohmann::ordered_json(stamp->modified_ms) : nullptr;
+      info["modifiedNs"] = stamp ? nlohmann::ordered_json(stamp->modified_ns) : nullptr;
+      info["size"] = stamp ? nlohmann::ordered_json(stamp->size) : nullptr;
       // A link that leads to nothing yet "does not exist", yet a save there creates its target.
       info["link"] = actions.is_link(path->get<std::string>());
       respond(true, info.dump());
@@ -180,6 +183,12 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
     return false;
   }
   return true;
+}
+
+FileStamp file_stamp(std::int64_t seconds, std::int64_t nanoseconds, std::uint64_t size) {
+  // The seconds, then the nanoseconds as nine digits.
+  const std::string fraction = std::to_string(1000000000 + nanoseconds).substr(1);
+  return {seconds * 1000 + nanoseconds / 1000000, std::to_string(seconds) + fraction, size};
 }
 
 std::optional<std::string> scripted_choice(const std::string& script_path, ChooserMode mode,

@@ -35,9 +35,9 @@ struct FakeWindow {
           done.push_back("title " + title + (unsaved ? " unsaved" : " saved"));
         },
         [this] { done.emplace_back("close"); },
-        [](const std::string& path) -> std::optional<std::int64_t> {
+        [](const std::string& path) -> std::optional<quillix::shell::FileStamp> {
           if (path == "/there") {
-            return 1765000000123;
+            return quillix::shell::FileStamp{1765000000123, "1765000000123456789", 2048};
           }
           return std::nullopt;
         },
@@ -86,11 +86,12 @@ Outcome ask(FakeWindow& window, std::string_view command, const std::string& arg
 TEST(window_requests, tells_the_page_its_home_and_start_file) {
   FakeWindow window;
   EXPECT_EQ(ask(window, "window_start", "{}").answer,
-            (BridgeAnswer{true, R"({"home":"/home/ann","startFile":null,)"
-                                R"("shippedFolder":"/usr/lib/quillix/vendor/ots"})"}));
-  EXPECT_EQ(ask(window, "window_start", "{}", {"/home/ann", "/tmp/r.txt", "/ots"}).answer,
+            (BridgeAnswer{
+                true, R"({"home":"/home/ann","startFile":null,)"
+                      R"("shippedFolder":"/usr/lib/quillix/vendor/ots","pageRestarted":false})"}));
+  EXPECT_EQ(ask(window, "window_start", "{}", {"/home/ann", "/tmp/r.txt", "/ots", true}).answer,
             (BridgeAnswer{true, R"({"home":"/home/ann","startFile":"/tmp/r.txt",)"
-                                R"("shippedFolder":"/ots"})"}));
+                                R"("shippedFolder":"/ots","pageRestarted":true})"}));
 }
 
 TEST(window_requests, answers_the_chosen_path_or_null_when_cancelled) {
@@ -124,17 +125,40 @@ TEST(window_requests, creates_a_folder_or_says_why_it_could_not) {
             (std::vector<std::string>{"create /home/ann/taxes", "create /locked/taxes"}));
 }
 
+TEST(window_requests, stamps_a_file_to_the_nanosecond_with_its_size) {
+  struct stamp_case {
+    std::int64_t seconds;
+    std::int64_t nanoseconds;
+    std::int64_t modified_ms;
+    const char* modified_ns;
+  };
+  for (const auto& [seconds, nanoseconds, ms, ns] :
+       {stamp_case{1767500000, 123456789, 1767500000123, "1767500000123456789"},
+        stamp_case{1767500000, 7, 1767500000000, "1767500000000000007"},
+        stamp_case{1767500000, 999999999, 1767500000999, "1767500000999999999"},
+        stamp_case{5, 0, 5000, "5000000000"}}) {
+    const auto stamp = quillix::shell::file_stamp(seconds, nanoseconds, 4096);
+    EXPECT_EQ(stamp.modified_ms, ms) << ns;
+    EXPECT_EQ(stamp.modified_ns, ns);
+    EXPECT_EQ(stamp.size, 4096U);
+  }
+}
+
 TEST(window_requests, shows_the_document_and_closes_and_tells_whether_a_file_exists) {
   FakeWindow window;
   EXPECT_EQ(ask(window, "show_document", R"({"title":"*r.txt — Quillix","unsaved":true})").answer,
             (BridgeAnswer{true, "{}"}));
-  EXPECT_EQ(ask(window, "file_exists", R"({"path":"/there"})").answer,
-            (BridgeAnswer{true, R"({"exists":true,"modified":1765000000123,"link":false})"}));
+  EXPECT_EQ(
+      ask(window, "file_exists", R"({"path":"/there"})").answer,
+      (BridgeAnswer{true, R"({"exists":true,"modified":1765000000123,)"
+                          R"("modifiedNs":"1765000000123456789","size":2048,"link":false})"}));
   EXPECT_EQ(ask(window, "file_exists", R"({"path":"/elsewhere"})").answer,
-            (BridgeAnswer{true, R"({"exists":false,"modified":null,"link":false})"}));
+            (BridgeAnswer{true, R"({"exists":false,"modified":null,"modifiedNs":null,"size":null,)"
+                                R"("link":false})"}));
   // A link that leads to nothing: a save there would create its target.
   EXPECT_EQ(ask(window, "file_exists", R"({"path":"/tmp/dangling"})").answer,
-            (BridgeAnswer{true, R"({"exists":false,"modified":null,"link":true})"}));
+            (BridgeAnswer{true, R"({"exists":false,"modified":null,"modifiedNs":null,"size":null,)"
+                                R"("link":true})"}));
   EXPECT_EQ(ask(window, "close_window", "{}").answer, (BridgeAnswer{true, "{}"}));
   EXPECT_EQ(window.done, (std::vector<std::string>{"title *r.txt — Quillix unsaved", "close"}));
 }
