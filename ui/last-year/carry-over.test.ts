@@ -5,6 +5,7 @@ import { releaseAvailable, releaseFile } from "../test/release";
 import { formSchema, readReturn } from "../template";
 import { type CarryOver, canCarry, carryField, carryOver, leftKeys } from "./carry-over";
 import { lastYearValues } from "./last-year-values";
+import { underThisYearsKeys } from "./renamed-keys";
 
 const TEMPLATE = [
   "Title:  Test Form - 2025",
@@ -99,12 +100,15 @@ describe.runIf(releaseAvailable && previousReleaseAvailable)("carryOver on the r
   beforeAll(() => {
     template = releaseFile("US_1040/US_1040_template.txt");
     const example = previousReleaseFile("US_1040/US_1040_example.txt");
-    result = carryOver(template, formSchema(template), "us-1040", lastYearValues(example));
+    const last = underThisYearsKeys("us-1040", lastYearValues(example, 2024));
+    result = carryOver(template, formSchema(template), "us-1040", last);
   });
 
-  it("carries the 2024 example's people, address and status into the 2025 template", () => {
+  it("carries the 2024 example's people, address, status and who they are into the 2025 template", () => {
     expect(result.carried).toEqual([
       "Status",
+      // Last year's answer where it differs from the template's.
+      "Spouse_65+Over?",
       "Your1stName:",
       "YourLastName:",
       "YourSocSec#:",
@@ -121,8 +125,10 @@ describe.runIf(releaseAvailable && previousReleaseAvailable)("carryOver on the r
       "Dep1_LastName:",
       "Dep1_SocSec#:",
       "Dep1_Relation:",
+      "CkDep1_ChildTxCrd:",
     ]);
-    expect(result.left).toEqual(["L13", "ApplyTo2024", "S2_10", "CkMoreThan_4_Dependents:"]);
+    // The keys renamed since stand under their new names; only a dropped one is left.
+    expect(result.left).toEqual(["S2_10"]);
   });
 
   it("changes only the carried lines, and in them only the value", () => {
@@ -168,11 +174,12 @@ describe.runIf(releaseAvailable && previousReleaseAvailable)("carryOver of state
       "VA_760/VA_760_2024_example.txt",
       "VA_760/VA_760_2025_template.txt",
       ["Your1stName:", "YourMI:", "YourLastName:", "YourSocSec#:", "YourDOB:", "YourDrivLic:"],
-      ["SpouseDLdate:", "Number&Street:", "Town:", "Zipcode:"],
+      // Then the number of dependents, and "blind" where last year's answer differs.
+      ["Number&Street:", "Town:", "Zipcode:", "OtherDependents", "YouBlind"],
       ["L4"],
     ],
   ])(
-    "%s: carries the filers and their address, and nothing else",
+    "%s: carries the filers, their address and who they are, and nothing else",
     (formId, example, blank, first, last, left) => {
       const template = releaseFile(blank);
       const schema = formSchema(template);
@@ -185,15 +192,12 @@ describe.runIf(releaseAvailable && previousReleaseAvailable)("carryOver of state
       expect(result.carried.slice(0, first.length)).toEqual(first);
       expect(result.carried.slice(-last.length)).toEqual(last);
       expect(result.left).toEqual(left);
-      // Every changed line is a carried one.
-      const before = template.split("\n");
-      const carriedLines = readReturn(result.text, schema)
-        .filter((field) => result.carried.includes(field.key))
-        .map((field) => field.lineIndex);
-      const changed = result.text
-        .split("\n")
-        .flatMap((line, index) => (line === before[index] ? [] : [index]));
-      expect(changed).toEqual(carriedLines);
+      // Every field but the carried ones keeps its value, lists included.
+      const valuesOf = (text: string) =>
+        readReturn(text, schema)
+          .filter((field) => !result.carried.includes(field.key))
+          .map((field) => [field.key, field.value, field.list?.lines.map((line) => line.value)]);
+      expect(valuesOf(result.text)).toEqual(valuesOf(template));
     },
   );
 });

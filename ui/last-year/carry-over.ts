@@ -9,8 +9,8 @@ import {
   type FormSchema,
   type ReturnField,
 } from "../template";
-import { isIdentityKey } from "./identity-keys";
-import { sameComment, type LastYearEntry, type LastYearValues } from "./last-year-values";
+import { isFilerAnswer, isIdentityKey } from "./identity-keys";
+import { saidIn, type LastYearEntry, type LastYearValues } from "./last-year-values";
 
 /** Whether a field holds no value yet: carrying into it replaces nothing the user typed. */
 function listIsEmpty(field: ReturnField): boolean {
@@ -39,11 +39,8 @@ export function carryField(text: string, field: ReturnField, entry: LastYearEntr
   if (field.list === null) {
     const { value, note } = entry.values[0] as { value: string; note: string };
     const written = rewriteFieldLine(text, field, value);
-    if (
-      note === "" ||
-      sameComment(note, fieldNote(field)) ||
-      sameComment(note, field.description)
-    ) {
+    // A note that only says what the new line says already (or the answers it ends with) stays out.
+    if (note === "" || saidIn(note, fieldNote(field)) || saidIn(note, field.description)) {
       return written;
     }
     return writeFieldNote(written, field, note);
@@ -69,9 +66,17 @@ export function leftKeys(last: LastYearValues, schema: FormSchema): string[] {
   return [...last.keys()].filter((key) => !schema.keys.has(key));
 }
 
+/** Whether a field of the form `formId` says who the filers are, and so carries over. */
+function carriesOver(formId: string, field: ReturnField): boolean {
+  return (
+    isIdentityKey(formId, field.key) ||
+    isFilerAnswer(field.key, field.comment === "" ? field.description : field.comment)
+  );
+}
+
 /**
  * A new return of the form `formId` from its blank template, with last year's values carried into
- * the keys that say who the filer is; amounts and all else stay blank.
+ * the keys that say who the filers are; amounts and all else stay blank.
  */
 export function carryOver(
   template: string,
@@ -91,7 +96,7 @@ export function carryOver(
   // From the bottom up: a list that gains lines moves no field still to be carried.
   for (const field of fields.reverse()) {
     const entry = last.get(field.key);
-    if (entry === undefined || !isIdentityKey(formId, field.key) || !canCarry(field, entry)) {
+    if (entry === undefined || !carriesOver(formId, field) || !canCarry(field, entry)) {
       continue;
     }
     text = carryField(text, field, entry);

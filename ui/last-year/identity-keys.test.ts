@@ -4,7 +4,7 @@ import { FORM_CATALOG } from "../catalog";
 import { previousReleaseAvailable, previousTemplate } from "../test/previous-release";
 import { releaseAvailable, releaseFile } from "../test/release";
 import { formSchema } from "../template";
-import { isIdentityKey } from "./identity-keys";
+import { isFilerAnswer, isIdentityKey } from "./identity-keys";
 
 describe("isIdentityKey", () => {
   it.each([
@@ -111,3 +111,38 @@ describe.runIf(releaseAvailable && previousReleaseAvailable)(
     });
   },
 );
+
+describe("isFilerAnswer", () => {
+  it.each([
+    ["Spouse_65+Over?", "Was Spouse born before January 2, 1961 ? (answer: Yes, No)", true],
+    ["You_Blind?", "Are you blind ? (answer: Yes, No)", true],
+    ["CkDep1_ChildTxCrd:", "Child Tax Credit ? (answer: Yes, No)", true],
+    ["CkDep2_AndInUSA:", "... And in USA ? (answer: Yes, No)", true],
+    ["CkDep3_FTS:", "Full Time Student ? (answer: Yes, No)", true],
+    ["CkMoreThan4Dep:", "More than 4 dependents ? (answer: Yes, No)", true],
+    ["Age65You", "Are you 65 or older? (answer: True, False)", true],
+    ["YouBlind", "(answer: Y, N )", true],
+    ["YouVeteran", "You Veteran? (answer: yes, no)", true],
+    ["CkDep1Dis", "Dependent 1 has a qualifying disability? (answer: Yes, No)", true],
+    // Asked afresh each year, or no answer at all.
+    [
+      "CkHomeInUS",
+      "Was your main home in USA for more than half of 2025 ? (answer: Yes, No)",
+      false,
+    ],
+    [
+      "VirtCurr?",
+      "During 2025, did you receive/exchange/sell any Digital Asset? (answer: Yes, No)",
+      false,
+    ],
+    [
+      "CkSepLivedApart",
+      "If status is MFS or HoH, and lived apart for last 6-months? (answer: Yes, No)",
+      false,
+    ],
+    ["Dep1_Age", "Dependent's age", false],
+    ["L65", "Amount from line 65", false],
+  ])("%s (%s): %s", (key, description, expected) => {
+    expect(isFilerAnswer(key, description)).toBe(expected);
+  });
+});

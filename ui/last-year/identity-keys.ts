@@ -2,7 +2,8 @@
 // from the OpenTaxSolver templates of 2024 and 2025: most forms share the same names for the
 // filer, the spouse and the address, so those are listed once; a few forms name further details
 // of their own (a county, a school district, a business). Amounts are never among them, nor what
-// is asked afresh each year: ages, checks such as a dependent's credits, bank accounts and PINs.
+// is asked afresh each year: bank accounts and PINs. The yes/no answers about who the filers and
+// their dependents are (65 or over, blind, a dependent's boxes) carry too, as a start to check.
 
 /** Keys that name the filer, the spouse, the address or the filing status on any form. */
 const COMMON_KEYS: ReadonlySet<string> = new Set([
@@ -73,4 +74,16 @@ export function isIdentityKey(formId: string, keyText: string): boolean {
   if (COMMON_KEYS.has(key) || DEPENDENT_KEY.test(key)) return true;
   const own = FORM_KEYS[formId] ?? [];
   return own.some((rule) => (typeof rule === "string" ? rule === key : rule.test(key)));
+}
+
+/** What a yes/no answer about who a filer or a dependent is asks about. */
+const FILER_ANSWER =
+  /65|born before|blind|disab|dependent|veteran|student|lived with|and in usa|child tax credit/i;
+
+/**
+ * Whether a key is an answer (its comment lists the answers) about who a filer or a dependent is:
+ * 65 or over, blind, disabled, a veteran, a dependent's boxes. `description` is the key's comment.
+ */
+export function isFilerAnswer(keyText: string, description: string): boolean {
+  return /\(answer:/i.test(description) && FILER_ANSWER.test(`${keyText} ${description}`);
 }

@@ -29,6 +29,23 @@ describe("readLastYear", () => {
     expect(reading.values.get("L1a")?.values).toEqual([{ value: "100", note: "" }]);
   });
 
+  it("reads a renamed key under this year's name, and leaves out the lots sold", () => {
+    const text = [
+      "Title:  US Federal 1040 Tax Form - 2024 -- EXAMPLE",
+      "L13  409.37 ;",
+      "CapGains-A/D",
+      "   -800.99   6-20-21   { 40 Shares WMT }",
+      "    950.99   10-12-2024",
+      "\t~\t~",
+      "\t;",
+    ].join("\n");
+    const reading = readLastYear(text, "US_1040_2024.txt", us);
+    if ("error" in reading) throw new Error(reading.error);
+    expect(reading.values.get("L13a")).toMatchObject({ key: "L13", values: [{ value: "409.37" }] });
+    expect(reading.values.has("L13")).toBe(false);
+    expect(reading.values.get("CapGains-A/D")).toMatchObject({ values: [], soldLots: 1 });
+  });
+
   it("takes a return of any form when no return is open", () => {
     const reading = readLastYear("Title:  NJ-1040 State Tax Form - 2024\n", "nj.txt", null);
     expect("form" in reading && reading.form.id).toBe("nj-1040");

@@ -1,5 +1,6 @@
 import { formForTitle, type FormDefinition } from "../catalog";
 import { lastYearValues, type LastYearValues } from "./last-year-values";
+import { underThisYearsKeys } from "./renamed-keys";
 
 /** The year the editor prepares returns for. */
 export const RETURN_YEAR = 2025;
@@ -52,5 +53,8 @@ export function readLastYear(
   if (open !== null && form.id !== open.id) return { error: otherFormMessage(name, form, open) };
   const year = returnYear(text);
   const warning = year !== null && year !== RETURN_YEAR - 1 ? otherYearWarning(name, year) : "";
-  return { form, values: lastYearValues(text), warning };
+  // Lots sold in the return's year or before were reported then; keys renamed since are this
+  // year's keys' values.
+  const values = lastYearValues(text, Math.min(year ?? RETURN_YEAR - 1, RETURN_YEAR - 1));
+  return { form, values: underThisYearsKeys(form.id, values), warning };
 }

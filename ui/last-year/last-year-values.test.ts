@@ -70,6 +70,52 @@ describe("sameComment", () => {
   });
 });
 
+describe("lastYearValues of a return's capital gains", () => {
+  const text = [
+    "Title:  US Federal 1040 Tax Form - 2024",
+    "CapGains-B/E",
+    "   100   1-1-1980   { IBM }",
+    "   1000  2-2-2024",
+    "\t~\t~",
+    "",
+    "   8000  12-24-1980 { SNA }",
+    "   ~     ~",
+    "\t~\t~",
+    "\t;",
+    "CapGains-C/F",
+    "   900   1-1-1980   { MSFT }",
+    "   9000  2-2-2024",
+    "\t~\t~",
+    "\t;",
+  ].join("\n");
+
+  it("leave out the lots sold by the end of the year, and count them", () => {
+    const values = lastYearValues(text, 2024);
+    expect(values.get("CapGains-B/E")).toEqual({
+      key: "CapGains-B/E",
+      list: true,
+      values: [
+        { value: "8000  12-24-1980", note: "SNA" },
+        { value: "~     ~", note: "" },
+        { value: "~\t~", note: "" },
+      ],
+      soldLots: 1,
+    });
+    expect(values.get("CapGains-C/F")).toMatchObject({ values: [], soldLots: 1 });
+    expect(lastYearText(values.get("CapGains-C/F")!)).toBe(
+      "Last year: 1 lot sold, nothing to carry",
+    );
+    expect(lastYearText(values.get("CapGains-B/E")!)).toBe(
+      "Last year: 8000  12-24-1980 (SNA); ~     ~; ~\t~; and 1 lot sold",
+    );
+  });
+
+  it("keep every lot of a year not yet over", () => {
+    expect(lastYearValues(text, 2023).get("CapGains-C/F")?.values).toHaveLength(3);
+    expect(lastYearValues(text).get("CapGains-C/F")?.soldLots).toBeUndefined();
+  });
+});
+
 describe("lastYearText", () => {
   const values = lastYearValues(LAST_YEAR);
   const template = [

@@ -5,6 +5,7 @@ import {
   valueRows,
   type ReturnField,
 } from "../template";
+import { soldLotLines } from "./sold-lots";
 
 /** One value of last year's return, with the note written beside it. */
 export interface LastYearValue {
@@ -17,31 +18,36 @@ export interface LastYearEntry {
   key: string;
   list: boolean;
   values: readonly LastYearValue[];
+  /** Capital-gain lots left out of `values`: sold by the end of last year, nothing to carry. */
+  soldLots?: number;
 }
 
 /** Last year's values by key, in the order of last year's return. */
 export type LastYearValues = ReadonlyMap<string, LastYearEntry>;
 
-function entryOf(field: ReturnField): LastYearEntry {
+function entryOf(field: ReturnField, soldBy: number | null): LastYearEntry {
   if (field.list === null) {
     const values = field.value === "" ? [] : [{ value: field.value, note: fieldNote(field) }];
     return { key: field.key, list: false, values };
   }
-  // Rows with a note and no value yet hold nothing to carry.
+  const sold = soldBy === null ? null : soldLotLines(field, soldBy);
+  // Rows with a note and no value yet hold nothing to carry, nor do lots already sold.
   const values = valueRows(field.list)
-    .filter((row) => row.words.length > 0)
+    .filter((row) => row.words.length > 0 && !(sold?.lines.has(row.lineIndex) ?? false))
     .map((row) => ({ value: row.value, note: row.note }));
-  return { key: field.key, list: true, values };
+  const entry: LastYearEntry = { key: field.key, list: true, values };
+  return sold === null || sold.lots === 0 ? entry : { ...entry, soldLots: sold.lots };
 }
 
 /**
  * The values of a return of another year, read from its text alone: last year's template is not
  * at hand, and its keys need not be this year's. A key that occurs twice keeps its first values.
+ * With `soldBy`, the year the return is of, capital-gain lots sold by its end are left out.
  */
-export function lastYearValues(text: string): LastYearValues {
+export function lastYearValues(text: string, soldBy: number | null = null): LastYearValues {
   const values = new Map<string, LastYearEntry>();
   for (const field of readReturnInFull(text, null).fields) {
-    if (!values.has(field.key)) values.set(field.key, entryOf(field));
+    if (!values.has(field.key)) values.set(field.key, entryOf(field, soldBy));
   }
   return values;
 }
@@ -59,7 +65,7 @@ function gist(text: string): string {
 }
 
 /** Whether a note says what a comment says, or what it ends with (the answers it lists). */
-function saidIn(note: string, comment: string): boolean {
+export function saidIn(note: string, comment: string): boolean {
   return sameComment(note, comment) || gist(comment).endsWith(` ${gist(note)}`);
 }
 
@@ -70,7 +76,10 @@ function saidIn(note: string, comment: string): boolean {
  * note beside it there is the template's list of answers.
  */
 export function lastYearText(entry: LastYearEntry, field: ReturnField | null = null): string {
-  if (entry.values.length === 0) return "Last year: blank";
+  const sold = entry.soldLots ?? 0;
+  if (entry.values.length === 0) {
+    return sold === 0 ? "Last year: blank" : `Last year: ${soldLotsText(sold)}, nothing to carry`;
+  }
   if (field !== null && fieldChoices(field) !== null)
     return `Last year: ${entry.values.map(({ value }) => value).join("; ")}`;
   const known =
@@ -78,5 +87,10 @@ export function lastYearText(entry: LastYearEntry, field: ReturnField | null = n
   const shown = entry.values.map(({ value, note }) =>
     note === "" || known.some((comment) => saidIn(note, comment)) ? value : `${value} (${note})`,
   );
-  return `Last year: ${shown.join("; ")}`;
+  return `Last year: ${shown.join("; ")}${sold === 0 ? "" : `; and ${soldLotsText(sold)}`}`;
+}
+
+/** How many lots last year's return sold, which carry no further. */
+function soldLotsText(lots: number): string {
+  return lots === 1 ? "1 lot sold" : `${lots} lots sold`;
 }

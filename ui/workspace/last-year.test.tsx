@@ -60,6 +60,26 @@ async function startFromLastYear(content = RETURN_2024) {
 }
 
 describe("Start from last year's return", () => {
+  it("shows a key renamed since last year beside its new name, and no sold lot", async () => {
+    const template = TEMPLATE_2025.replace("L2b\t;", "L2b\t;\nL13a\t;\nCapGains-A/D\n\t;");
+    const rendered = await renderWorkspace({ template });
+    rendered.bridge.answer("choose_file", { path: "/home/ann/US_1040_2024.txt" });
+    rendered.bridge.answer("read_text_file", {
+      content: RETURN_2024.replace(
+        "L2b 37.71 ;",
+        "L2b 37.71 ;\nL13  409.37 ;\nCapGains-A/D\n  -800  6-20-21 { WMT }\n  950  10-12-24\n  ~ ~\n  ;",
+      ),
+    });
+    await rendered.user.click(button("Start from last year's return"));
+    await screen.findByText(/^New US 1040 return started from/);
+    // Last year's values come beside the fields once the new return is in place.
+    await waitFor(() => expect(lastYearLine("L13a")).toBe("Last year: 409.37"));
+    expect(lastYearLine("CapGains-A/D")).toBe("Last year: 1 lot sold, nothing to carry");
+    expect(within(card("CapGains-A/D")).queryByRole("button", { name: /^Carry over/ })).toBeNull();
+    const panel = screen.getByRole("region", { name: "Last year's return" });
+    expect(within(panel).queryByText(/left behind: .*L13\b/)).toBeNull();
+  });
+
   it("makes a new, unsaved return of the form that carries who the filer is", async () => {
     const { bridge, user } = await startFromLastYear();
     await screen.findByText(/^New US 1040 return started from/);
@@ -68,6 +88,8 @@ describe("Start from last year's return", () => {
     );
     expect(sent(bridge, "choose_file")).toEqual([{ mode: "open", path: "" }]);
     expect(sent(bridge, "read_text_file")).toEqual([{ path: "/home/ann/US_1040_2024.txt" }]);
+    // The new return's fields are shown at once.
+    expect(screen.getByRole("tab", { name: "Fields" })).toHaveAttribute("aria-selected", "true");
     expect((await rawText(user)).split("\n")).toEqual([
       "Title:  US Federal 1040 Tax Form - 2025",
       "{ --- Filer --- }",

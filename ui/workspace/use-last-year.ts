@@ -34,13 +34,22 @@ export interface LastYearParts {
   status: Status;
   /** Asks about unsaved changes and loads a form's blank template; true when it is in place. */
   loadBlankTemplate(form: ReturnType<typeof findForm>): Promise<boolean>;
+  /** Shows the Fields view, where the new return's carried values stand. */
+  showFields(): void;
 }
 
 /**
  * Last year's return beside the open one: starting a new return from it, naming it for an open
  * return, and remembering it per document file so it comes back with the file.
  */
-export function useLastYear({ store, doc, folder, status, loadBlankTemplate }: LastYearParts) {
+export function useLastYear({
+  store,
+  doc,
+  folder,
+  status,
+  loadBlankTemplate,
+  showFields,
+}: LastYearParts) {
   const [shown, setShown] = useState<ShownLastYear | null>(null);
   // Why the remembered return is not shown; cleared with the next document.
   const [problem, setProblem] = useState("");
@@ -126,6 +135,7 @@ export function useLastYear({ store, doc, folder, status, loadBlankTemplate }: L
       else setShown((current) => (current === start ? withCarried : current));
       if (reading.warning !== "") setWarning(reading.warning);
       setNotice(startedNotice(name, reading.form, carried.length));
+      showFields();
     });
   }
 

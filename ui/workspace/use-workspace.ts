@@ -111,6 +111,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     folder,
     status,
     loadBlankTemplate: files.loadBlankTemplate,
+    showFields: () => setActiveTab("fields"),
   });
 
   const readyMarked = useRef(false);
