@@ -59,6 +59,12 @@ const CARRIED: readonly [string, string][] = [
   ["Dep1_Relation:", "Stepdaughter"],
 ];
 
+// What the blank template holds in the carried fields that it does not leave empty.
+const BLANK_VALUES = new Map([
+  ["Status", "Single"],
+  ["Spouse_65+Over?", "N"],
+]);
+
 let driver: WebDriver;
 
 /** The text shown beside a field as last year's values. */
@@ -115,7 +121,7 @@ describe.runIf(ready)("starting from last year's return in the real window", () 
       const now = after[index] ?? "";
       expect(now).toContain(value);
       expect(squeezed(now.replace(value, ""))).toBe(
-        squeezed(keyOf(line) === "Status" ? line.replace("Single", "") : line),
+        squeezed(line.replace(BLANK_VALUES.get(keyOf(line)) ?? "", "")),
       );
     });
     // No file yet, and changes to save, so closing or replacing it asks first.
