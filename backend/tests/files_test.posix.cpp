@@ -92,6 +92,21 @@ TEST(files, replacing_keeps_the_permission_bits) {
   }
 }
 
+TEST(files, a_private_file_is_the_users_alone_whatever_stood_there) {
+  scratch_folder scratch;
+  const std::string path = scratch / "draft.json";
+  write_file(path, "old");
+  ::chmod(path.c_str(), 0666);
+  ASSERT_TRUE(write_private_file(path, "{}"));
+  EXPECT_EQ(mode_of(path), 0600U);
+  EXPECT_EQ(read_file(path), "{}");
+  // A link at the path is refused, never written through.
+  const std::string link = scratch / "link.json";
+  fs::create_symlink(scratch / "elsewhere.json", link);
+  EXPECT_FALSE(write_private_file(link, "{}"));
+  EXPECT_FALSE(fs::exists(scratch / "elsewhere.json"));
+}
+
 TEST(files, a_new_file_gets_the_default_mode_less_the_umask) {
   scratch_folder scratch;
   const scoped_umask mask(027);
@@ -308,7 +323,7 @@ TEST_F(files_as_group_member, a_save_never_follows_another_users_link) {
   ASSERT_EQ(::chown(home.c_str(), member, member_group), 0);
   make_file(home + "/notes.txt", member, member_group);
   const std::string link = folder + "/return.txt";
-  for (const std::string target : {home + "/.bash_login", home + "/notes.txt"}) {
+  for (const std::string& target : {home + "/.bash_login", home + "/notes.txt"}) {
     fs::remove(link);
     fs::create_symlink(target, link);
     EXPECT_EQ(as_member([&] { return save(link, "return\n"); }),

@@ -32,10 +32,10 @@ std::string why_no_ready_folder() {
   if (folder.empty()) {
     return "QUILLIX_OTS_FOLDER is not set";
   }
-  for (const std::string needed : {"bin/" + testing::program_file("taxsolve_US_1040_2025"),
-                                   "bin/" + testing::program_file("universal_pdf_file_modifier"),
-                                   std::string("tax_form_files/US_1040/US_1040_example.txt"),
-                                   std::string("src/formdata/f1040_meta.dat")}) {
+  for (const std::string& needed : {"bin/" + testing::program_file("taxsolve_US_1040_2025"),
+                                    "bin/" + testing::program_file("universal_pdf_file_modifier"),
+                                    std::string("tax_form_files/US_1040/US_1040_example.txt"),
+                                    std::string("src/formdata/f1040_meta.dat")}) {
     if (!fs::exists(testing::fs_path(inside(folder, needed)))) {
       return "QUILLIX_OTS_FOLDER=" + folder + " has no " + needed;
     }

@@ -108,7 +108,7 @@ result<DraftIdResult> recovery_drafts::write(const std::optional<std::string>& d
     own_ = std::move(*own);
   }
   const std::string path = joined(joined(folder_, own_id_), draft_file_name);
-  if (auto written = write_new_file(path, draft_json(document_path, content), 0600); !written) {
+  if (auto written = write_private_file(path, draft_json(document_path, content)); !written) {
     return fail("Could not write recovery draft " + path + ": " + written.error());
   }
   return DraftIdResult{own_id_};

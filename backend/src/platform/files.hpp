@@ -82,6 +82,10 @@ tl::expected<unsigned, std::string> permission_bits(const std::string& path);
 file_result write_new_file(const std::string& path, std::string_view bytes,
                            const std::string& model);
 
+// Writes `bytes` as write_new_file does, as a file this user alone may read and write (0600 on
+// POSIX systems; on Windows, in a folder of the user's own, what that folder passes on).
+file_result write_private_file(const std::string& path, std::string_view bytes);
+
 // `path` as seen from the current folder, made absolute, for a program that runs in another
 // folder; an absolute path stays as it is.
 tl::expected<std::string, std::string> absolute_path(const std::string& path);

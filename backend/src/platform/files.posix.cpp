@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <sys/file.h>
@@ -355,18 +356,15 @@ tl::expected<unsigned, std::string> permission_bits(const std::string& path) {
   return static_cast<unsigned>(info.st_mode & 0777);
 }
 
-file_result write_new_file(const std::string& path, std::string_view bytes,
-                           const std::string& model) {
-  if (posix::holds_nul(path) || posix::holds_nul(model)) {
-    return failure(nul_in_path_text);
-  }
+namespace {
+
+// Writes `bytes` as the file at `path` through a flushed temporary file beside it, which `prepare`
+// gives its owner and permissions before anything is written into it.
+file_result write_new_file_with(const std::string& path, std::string_view bytes,
+                                const std::function<file_result(int fd)>& prepare) {
   const std::string name = name_of(path);
   if (name.empty()) {
     return error_of(ENOENT);
-  }
-  struct stat like {};
-  if (::stat(model.c_str(), &like) != 0) {
-    return last_error();
   }
   fd_guard folder(::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) {
@@ -385,20 +383,51 @@ file_result write_new_file(const std::string& path, std::string_view bytes,
     ::unlinkat(folder.get(), temp->name.c_str(), 0);
     return error;
   };
-  // Whoever may read the model may read this file, and no one else: never the owner or group of a
-  // file that stood in its place, which anyone who may write the folder could have put there.
-  // The model's owner and group where this user may give them (root, or the owner to one of its
-  // groups); elsewhere the new file is this user's, as any new file is.
-  if (::fchown(temp->fd.get(), like.st_uid, like.st_gid) != 0) {
-    (void)::fchown(temp->fd.get(), static_cast<uid_t>(-1), like.st_gid);
-  }
-  if (::fchmod(temp->fd.get(), static_cast<mode_t>(like.st_mode & 0777)) != 0) {
-    return discard(last_error());
+  if (auto prepared = prepare(temp->fd.get()); !prepared) {
+    return discard(tl::unexpected(prepared.error()));
   }
   if (auto moved = write_and_rename(folder.get(), *temp, name, bytes); !moved) {
     return discard(tl::unexpected(moved.error()));
   }
   return flush_folder(folder.get());
+}
+
+} // namespace
+
+file_result write_new_file(const std::string& path, std::string_view bytes,
+                           const std::string& model) {
+  if (posix::holds_nul(path) || posix::holds_nul(model)) {
+    return failure(nul_in_path_text);
+  }
+  struct stat like {};
+  if (::stat(model.c_str(), &like) != 0) {
+    return last_error();
+  }
+  return write_new_file_with(path, bytes, [&](int fd) -> file_result {
+    // Whoever may read the model may read this file, and no one else: never the owner or group of
+    // a file that stood in its place, which anyone who may write the folder could have put there.
+    // The model's owner and group where this user may give them (root, or the owner to one of its
+    // groups); elsewhere the new file is this user's, as any new file is.
+    if (::fchown(fd, like.st_uid, like.st_gid) != 0) {
+      (void)::fchown(fd, static_cast<uid_t>(-1), like.st_gid);
+    }
+    if (::fchmod(fd, static_cast<mode_t>(like.st_mode & 0777)) != 0) {
+      return last_error();
+    }
+    return {};
+  });
+}
+
+file_result write_private_file(const std::string& path, std::string_view bytes) {
+  if (posix::holds_nul(path)) {
+    return failure(nul_in_path_text);
+  }
+  return write_new_file_with(path, bytes, [](int fd) -> file_result {
+    if (::fchmod(fd, 0600) != 0) {
+      return last_error();
+    }
+    return {};
+  });
 }
 
 file_result replace_file_bytes(const std::string& path, std::string_view bytes) {

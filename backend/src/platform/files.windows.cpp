@@ -265,6 +265,11 @@ file_result write_new_file(const std::string& path, std::string_view bytes,
   return write_through_temp(*wide, bytes, 0);
 }
 
+file_result write_private_file(const std::string& path, std::string_view bytes) {
+  // The user's own folder passes on permissions that are the user's alone.
+  return write_new_file(path, bytes, path);
+}
+
 file_result replace_file_bytes(const std::string& path, std::string_view bytes) {
   const auto wide = windows::wide_path(path);
   if (!wide) {
