@@ -1,5 +1,7 @@
 #include "process_test.hpp"
 
+#include "platform/run_cancel.hpp"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -23,6 +25,39 @@ using testing::roomy;
 using testing::scratch_folder;
 using testing::solver_setup;
 using testing::write_file;
+
+// Whether the process `pid` is gone from the system within `patience`, not even left as a zombie
+// that nobody reaps.
+bool gone_within(int pid, std::chrono::milliseconds patience) {
+  const auto give_up = std::chrono::steady_clock::now() + patience;
+  while (fs::exists("/proc/" + std::to_string(pid))) {
+    if (std::chrono::steady_clock::now() >= give_up) {
+      return false;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+TEST(process, what_a_cancelled_run_started_is_reaped_not_left_a_zombie) {
+  const solver_setup setup;
+  const std::string started = inside(setup.work, "holder.pid");
+  std::thread canceller([&] {
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    std::error_code unread;
+    while ((fs::file_size(started, unread) == 0 || unread) &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(10ms);
+    }
+    cancel_runs();
+  });
+  const auto ran = setup.run("leave-holder holder.pid\nhang\n");
+  canceller.join();
+  ASSERT_TRUE(ran) << ran.error();
+  EXPECT_TRUE(ran->cancelled);
+  // Ended with its group while its parent went too, it hung on this program, which reaps it.
+  EXPECT_TRUE(gone_within(pid_from_file(started), 10s));
+}
 
 TEST(process, a_signal_leaves_no_exit_code) {
   const solver_setup setup;

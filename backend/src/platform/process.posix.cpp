@@ -232,18 +232,84 @@ private:
   }
 };
 
+// The solvers that runs have started and not yet reaped: a zombie among this program's children
+// that is one of them is its run's to reap, for its exit status.
+class solvers_in_hand {
+public:
+  explicit solvers_in_hand(pid_t solver) : solver_(solver) {
+    const std::lock_guard lock(guard());
+    pids().push_back(solver_);
+  }
+  solvers_in_hand(const solvers_in_hand&) = delete;
+  solvers_in_hand& operator=(const solvers_in_hand&) = delete;
+  ~solvers_in_hand() {
+    const std::lock_guard lock(guard());
+    std::erase(pids(), solver_);
+  }
+  static bool held(pid_t pid) {
+    const std::lock_guard lock(guard());
+    return std::find(pids().begin(), pids().end(), pid) != pids().end();
+  }
+
+private:
+  static std::mutex& guard() {
+    static std::mutex shared;
+    return shared;
+  }
+  static std::vector<pid_t>& pids() {
+    static std::vector<pid_t> held;
+    return held;
+  }
+  pid_t solver_;
+};
+
+// This program's children that have ended and wait to be reaped, by the state in their stat line.
+std::vector<pid_t> ended_children() {
+  std::vector<pid_t> found;
+  DIR* tasks = ::opendir("/proc/self/task");
+  if (tasks == nullptr) {
+    return found;
+  }
+  while (const dirent* task = ::readdir(tasks)) {
+    if (task->d_name[0] == '.') {
+      continue;
+    }
+    std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
+    for (long pid = 0; children >> pid;) {
+      std::ifstream stat_line("/proc/" + std::to_string(pid) + "/stat");
+      std::string line;
+      std::getline(stat_line, line);
+      // "pid (name) S ...": the name may hold blanks and parentheses, the state follows the last.
+      const auto close = line.rfind(')');
+      if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') {
+        found.push_back(static_cast<pid_t>(pid));
+      }
+    }
+  }
+  ::closedir(tasks);
+  return found;
+}
+
 // Ends and reaps what the run of `mark` left behind. Each one reaped hands its own children to
-// this program first, so that the next look finds them.
+// this program first, so that the next look finds them. What the run's end killed before this
+// program took it over has already ended: no mark can be read of it, and it is reaped as it is,
+// unless it is a solver whose run has yet to reap it.
 void end_leftovers(const std::string& mark) {
   for (;;) {
     const auto left = marked_children(mark);
-    if (left.empty()) {
-      return;
-    }
     for (const pid_t pid : left) {
       ::kill(pid, SIGKILL);
       while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
       }
+    }
+    bool reaped = false;
+    for (const pid_t pid : ended_children()) {
+      if (!solvers_in_hand::held(pid) && ::waitpid(pid, nullptr, WNOHANG) == pid) {
+        reaped = true;
+      }
+    }
+    if (left.empty() && !reaped) {
+      return;
     }
   }
 }
@@ -612,6 +678,7 @@ tl::expected<process_output, std::string> run_process(const std::string& program
   if (child < 0) {
     return error_of(fork_error);
   }
+  const solvers_in_hand in_hand(child);
   // Both sides set the group, so that it exists whichever runs first.
   ::setpgid(child, child);
   out->write.close();
