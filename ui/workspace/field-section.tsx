@@ -22,6 +22,26 @@ interface FieldSectionProps {
   lastYear?: LastYearValues | null;
 }
 
+interface FieldCardsProps {
+  fields: readonly ReturnField[];
+  onEdit(edit: TextEdit): void;
+  federalResults: SolverFileName | null;
+  lastYear: LastYearValues | null;
+}
+
+/** The cards of some fields, each offered the federal results and last year's values it takes. */
+export function FieldCards({ fields, onEdit, federalResults, lastYear }: FieldCardsProps) {
+  return fields.map((field) => (
+    <FieldCard
+      key={field.id}
+      field={field}
+      onEdit={onEdit}
+      offer={namesFederalResults(field) ? federalResults : null}
+      lastYear={lastYear?.get(field.key) ?? null}
+    />
+  ));
+}
+
 function FieldSectionView({
   group,
   headingId,
@@ -33,15 +53,12 @@ function FieldSectionView({
     <section className="field-section" aria-labelledby={headingId}>
       <h3 id={headingId}>{group.section}</h3>
       <div className="field-grid">
-        {group.fields.map((field) => (
-          <FieldCard
-            key={field.id}
-            field={field}
-            onEdit={onEdit}
-            offer={namesFederalResults(field) ? federalResults : null}
-            lastYear={lastYear?.get(field.key) ?? null}
-          />
-        ))}
+        <FieldCards
+          fields={group.fields}
+          onEdit={onEdit}
+          federalResults={federalResults}
+          lastYear={lastYear}
+        />
       </div>
     </section>
   );

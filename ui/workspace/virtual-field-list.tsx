@@ -9,10 +9,9 @@ import {
   type RefObject,
 } from "react";
 
-import { namesFederalResults, type SolverFileName } from "../template";
+import type { SolverFileName } from "../template";
 import type { LastYearValues } from "../last-year";
-import { FieldCard } from "./field-card";
-import type { ReturnSection } from "./field-section";
+import { FieldCards, type ReturnSection } from "./field-section";
 import { fieldRows, gridColumns, rowOfKey, type FieldRow } from "./field-rows";
 import type { TextEdit } from "./text-edit";
 
@@ -151,15 +150,12 @@ export function VirtualFieldList({
                 <h3 id={headingId}>{row.section}</h3>
               ) : (
                 <div className="field-grid" role="group" aria-labelledby={headingId}>
-                  {row.fields.map((field) => (
-                    <FieldCard
-                      key={field.id}
-                      field={field}
-                      onEdit={onEdit}
-                      offer={namesFederalResults(field) ? federalResults : null}
-                      lastYear={lastYear?.get(field.key) ?? null}
-                    />
-                  ))}
+                  <FieldCards
+                    fields={row.fields}
+                    onEdit={onEdit}
+                    federalResults={federalResults}
+                    lastYear={lastYear}
+                  />
                 </div>
               )}
             </div>
