@@ -2,15 +2,10 @@ import { commentStates } from "./comment-state";
 import { scanLine } from "./line-scan";
 import { parseSplitTemplate } from "./parse-template";
 import { readReturn } from "./read-return";
+import type { FormSchema } from "./form-schema-type";
 import { splitLines } from "./text-rules";
 
-/** What a form's blank template says about its keys: which exist, and which take a list. */
-export interface FormSchema {
-  keys: ReadonlySet<string>;
-  listKeys: ReadonlySet<string>;
-  /** What the blank template says each key is for: its comment, or the sub-heading above it. */
-  descriptions?: ReadonlyMap<string, string>;
-}
+export type { FormSchema } from "./form-schema-type";
 
 /**
  * The keys of a blank template. A key takes a list when a ";" outside comments follows it before

@@ -1,6 +1,6 @@
 import { commentStates } from "./comment-state";
 import { commentRunningOn, subHeadingAbove } from "./field-description";
-import type { FormSchema } from "./form-schema";
+import type { FormSchema } from "./form-schema-type";
 import { lineName } from "./line-name";
 import { scanLine, type Span } from "./line-scan";
 import { parseSplitTemplate } from "./parse-template";

@@ -1,6 +1,6 @@
 import { commentOpenAfter, openCommentStart } from "./comment-state";
 import { isCommentOnly } from "./field-description";
-import type { FormSchema } from "./form-schema";
+import type { FormSchema } from "./form-schema-type";
 import { TITLE_KEY } from "./line-shape";
 import { scanLine } from "./line-scan";
 import { headingTitle, parseSplitTemplate } from "./parse-template";
