@@ -38,9 +38,12 @@ if (missing !== undefined) {
 }
 const ready = chooserScript !== "" && missing === undefined;
 
-// What the 2024 example says of the filers, as the new return must carry it.
+// What the 2024 example says of the filers, as the new return must carry it: names, numbers,
+// address and status, and the yes/no answers about who the filers and the dependents are where
+// last year's differs from the template's.
 const CARRIED: readonly [string, string][] = [
   ["Status", "Married/Joint"],
+  ["Spouse_65+Over?", "Y"],
   ["Your1stName:", "Fred, D."],
   ["YourLastName:", "Smythe"],
   ["YourSocSec#:", "409-31-7804"],
@@ -57,6 +60,7 @@ const CARRIED: readonly [string, string][] = [
   ["Dep1_LastName:", "Anderson"],
   ["Dep1_SocSec#:", "987-65-4321"],
   ["Dep1_Relation:", "Stepdaughter"],
+  ["CkDep1_ChildTxCrd:", "Yes"],
 ];
 
 // What the blank template holds in the carried fields that it does not leave empty.
@@ -106,8 +110,12 @@ describe.runIf(ready)("starting from last year's return in the real window", () 
     await (await sidebarButton(driver, "Start from last year's return")).click();
     await waitForBanner(
       driver,
-      'New US 1040 return started from "US_1040_example.txt": 17 fields carried over, last year\'s values shown beside the fields. Nothing is saved until you save it.',
+      'New US 1040 return started from "US_1040_example.txt": 19 fields carried over, last year\'s values shown beside the fields. Nothing is saved until you save it.',
     );
+    // The new return's fields are shown at once.
+    expect(
+      await (await driver.findElement(By.id("tab-fields"))).getAttribute("aria-selected"),
+    ).toBe("true");
     const before = blank.split("\n");
     const after = (await rawText(driver)).split("\n");
     expect(after).toHaveLength(before.length);
@@ -139,9 +147,21 @@ describe.runIf(ready)("starting from last year's return in the real window", () 
     expect(await lastYearBeside("CkDep1_ChildTxCrd:")).toBe("Last year: Yes");
     const panel = await driver.findElement(By.css('section[aria-label="Last year\'s return"]'));
     expect(await panel.getText()).toContain("Last year's return: US_1040_example.txt");
+    // Keys renamed since stand beside their new names; only a line the form dropped is left.
+    expect(await lastYearBeside("L13a")).toBe("Last year: 13");
+    expect(await lastYearBeside("ApplyTo2025")).toMatch(/^Last year: 33\b/);
     expect(await panel.findElement(By.css(".last-year__left")).getText()).toBe(
-      "Not in the 2025 US 1040, left behind: L13, ApplyTo2024, S2_10, CkMoreThan_4_Dependents.",
+      "Not in the 2025 US 1040, left behind: S2_10.",
     );
+    // Last year's lots were sold then: nothing of them is offered.
+    expect(await lastYearBeside("CapGains-A/D")).toMatch(
+      /^Last year: \d+ lots sold, nothing to carry$/,
+    );
+    expect(
+      await driver.findElements(
+        By.css('button[aria-label="Carry over last year\'s CapGains-A/D"]'),
+      ),
+    ).toHaveLength(0);
     expect(await panel.findElement(By.css(".last-year__carried")).getText()).toBe(
       `Carried over: ${CARRIED.map(([key]) => key.replace(/:$/, "")).join(", ")}.`,
     );

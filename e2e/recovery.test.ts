@@ -16,7 +16,7 @@ import { join } from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { draftRestoredNotice } from "../ui/workspace/recovery-text";
+import { draftRestoredNotice } from "../ui/workspace/document/recovery-text";
 
 import {
   e2eEnvironment,
@@ -194,7 +194,9 @@ describe("a save over a return that changed on disk since it was opened", () => 
     await waitForBanner(app(), `Saved ${saved}.`);
     expect(readFileSync(saved, "utf8")).toBe(text);
     if (saved !== path) expect(readFileSync(path, "utf8")).toBe(outside);
-    expect(await app().getTitle()).toBe(`${savedName} \u2014 Quillix`);
+    // The title follows the banner in the next render.
+    const title = `${savedName} \u2014 Quillix`;
+    await app().wait(async () => (await app().getTitle()) === title, settleMs, `never ${title}`);
   });
 });
 
