@@ -23,6 +23,10 @@ const viewImports = [
   "react/*",
 ];
 
+// The workspace's features: each folder holds one, with its hooks, components and tests. A feature
+// never imports another; the workspace around them composes them and holds what they share.
+const features = ["computing", "document", "fields", "instructions", "last-year", "sidebar"];
+
 export default tseslint.config(
   { ignores: ["dist", "build*", "node_modules", "vendor", "docs", ".cache"] },
   js.configs.recommended,
@@ -44,6 +48,24 @@ export default tseslint.config(
         {
           patterns: [
             { group: viewImports, message: "Pure modules must not import views or React." },
+          ],
+        },
+      ],
+    },
+  })),
+  ...features.map((feature) => ({
+    files: [`ui/workspace/${feature}/**/*.{ts,tsx}`],
+    ignores: [`ui/workspace/${feature}/**/*.test.{ts,tsx}`],
+    rules: {
+      "no-restricted-imports": [
+        "error",
+        {
+          patterns: [
+            {
+              group: features.filter((other) => other !== feature).map((other) => `../${other}/*`),
+              message:
+                "A feature of the workspace must not import another: share through the workspace.",
+            },
           ],
         },
       ],

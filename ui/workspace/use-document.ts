@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
 import { showDocument } from "../bridge";
-import { folderOf, windowTitle } from "./document";
+import { folderOf, windowTitle } from "./file-paths";
 import type { TextEdit } from "./text-edit";
 import { EMPTY_HISTORY, recordEdit, redoStep, undoStep } from "./undo-history";
 import { useLatest } from "./use-latest";

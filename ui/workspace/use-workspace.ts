@@ -21,14 +21,14 @@ import {
   type WizardAnswers,
 } from "../wizard";
 import { answersFor, askedFor, type EarlyStart } from "./early-start";
-import { useComputing } from "./use-computing";
+import { useComputing } from "./computing/use-computing";
 import { useDocument } from "./use-document";
-import { useDocumentFiles } from "./use-document-files";
-import { useFilledForms } from "./use-filled-forms";
+import { useDocumentFiles } from "./document/use-document-files";
+import { useFilledForms } from "./computing/use-filled-forms";
 import { useFolderAndForm } from "./use-folder-and-form";
-import { useLastYear } from "./use-last-year";
-import { useQuestion } from "./use-question";
-import { useRecoveryDraft } from "./use-recovery-draft";
+import { useLastYear } from "./last-year/use-last-year";
+import { useQuestion } from "./document/use-question";
+import { useRecoveryDraft } from "./document/use-recovery-draft";
 import { useStatus } from "./use-status";
 import { templateLoadedNotice, type TabId } from "./workspace-text";
 

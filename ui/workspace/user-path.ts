@@ -38,3 +38,9 @@ export function isInside(path: string, folder: string): boolean {
   if (base === "" && folder === "") return false;
   return path.startsWith(base) && /^[\\/]./.test(path.slice(base.length));
 }
+
+/** The folder that relative names in a return are found from: the OpenTaxSolver folder. */
+export function returnNamesFolder(otsRoot: string, shippedFolder: string): string {
+  const folder = otsRoot.trim();
+  return folder === "" || folder === "__bundled__" ? shippedFolder : folder;
+}

@@ -7,17 +7,21 @@ import { FilledFormsPanel } from "../results/filled-forms-panel";
 import { ResultsView } from "../results/results-view";
 import { WizardView } from "../wizard-view/wizard-view";
 import type { EarlyStart } from "./early-start";
-import { acceptFederalOffer, federalOffer, federalOfferTakenNotice } from "./federal-offer";
-import { FieldsView, type FieldFocusRequest } from "./fields-view";
+import {
+  acceptFederalOffer,
+  federalOffer,
+  federalOfferTakenNotice,
+} from "./computing/federal-offer";
+import { FieldsView, type FieldFocusRequest } from "./fields/fields-view";
 import { FirstSteps } from "./first-steps";
-import { FormInstructionsButton } from "./form-instructions-panel";
+import { FormInstructionsButton } from "./instructions/form-instructions-panel";
 import { KeptView } from "./kept-view";
-import { LastYearPanel } from "./last-year-panel";
-import { QuestionDialog } from "./question-dialog";
-import { RawView } from "./raw-view";
-import { Sidebar } from "./sidebar";
+import { LastYearPanel } from "./last-year/last-year-panel";
+import { QuestionDialog } from "./document/question-dialog";
+import { RawView } from "./document/raw-view";
+import { Sidebar } from "./sidebar/sidebar";
 import { FolderUsed, StatusBanner, type BannerAction } from "./status-banner";
-import { useFolderChoice } from "./use-folder-choice";
+import { useFolderChoice } from "./sidebar/use-folder-choice";
 import { InstructionsContext, useFormInstructions } from "./use-form-instructions";
 import { useWorkspace, type WorkspaceModel } from "./use-workspace";
 import { TipLayer } from "./tip-layer";
