@@ -8,9 +8,12 @@ import { trimWhiteSpace } from "./text-rules";
  * comment, section), or by the name of their line, or through a description taken from a
  * sub-heading, or a note on a value.
  */
-export function filterReturnFields(fields: readonly ReturnField[], query: string): ReturnField[] {
+export function filterReturnFields(
+  fields: readonly ReturnField[],
+  query: string,
+): readonly ReturnField[] {
   const needle = trimWhiteSpace(query).toLowerCase();
-  if (needle === "") return [...fields];
+  if (needle === "") return fields;
   const matched = new Set<ReturnField>(filterFields(fields, query) as ReturnField[]);
   return fields.filter(
     (field) =>

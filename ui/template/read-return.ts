@@ -58,8 +58,13 @@ export function readListLine(
   const first = scan.words[0];
   const last = scan.words[scan.words.length - 1];
   const at = insertionPoint(line, from);
+  // A line of one word shares that word's span: a long return has a hundred thousand of them.
   const valueSpan: Span =
-    first && last ? { start: first.start, end: last.end } : { start: at, end: at };
+    first && last
+      ? first === last
+        ? first
+        : { start: first.start, end: last.end }
+      : { start: at, end: at };
   const noteSpan = noteOf(line, scan.comments, valueSpan);
   return {
     lineIndex,
@@ -74,6 +79,9 @@ export function readListLine(
     closes: scan.close >= 0,
   };
 }
+
+/** The further lines of every list that its key line closes. */
+const NO_LINES: readonly ListLine[] = Object.freeze([]);
 
 /** How a reading tells keys from value lines. */
 export interface ReadingRules {
@@ -143,7 +151,8 @@ export function read(
       const keyLine = readListLine(line, lineIndex, from, false);
       list = {
         keyLine,
-        lines: [],
+        // A list its key line closes takes no further lines: those share one empty array.
+        lines: keyLine.closes ? (NO_LINES as ListLine[]) : [],
         closeLineIndex: keyLine.closes ? lineIndex : null,
         lastLineIndex: lineIndex,
       };
@@ -310,7 +319,32 @@ export function readKept(text: string, schema: FormSchema | null): KeptReading {
   const descriptions = fits ? (schema.descriptions ?? null) : null;
   const reading = read(lines, states, candidates, rules);
   describe(reading.fields, lines, states, descriptions);
-  return { text, schema, lines, states, candidates, descriptions, reading };
+  return {
+    text,
+    schema,
+    lines,
+    states,
+    candidates: sharingFields(candidates, reading.fields),
+    descriptions,
+    reading,
+  };
+}
+
+/**
+ * The key lines with each field's line given by the field itself, which holds all a key line
+ * does: a long return keeps one object a field rather than two.
+ */
+function sharingFields(
+  candidates: readonly TemplateField[],
+  fields: readonly ReturnField[],
+): readonly TemplateField[] {
+  let next = 0;
+  return candidates.map((candidate) => {
+    while (next < fields.length && (fields[next] as ReturnField).lineIndex < candidate.lineIndex)
+      next += 1;
+    const field = fields[next];
+    return field !== undefined && field.lineIndex === candidate.lineIndex ? field : candidate;
+  });
 }
 
 /** The fields of a filled-in return; see `readReturnInFull`. */

@@ -95,12 +95,11 @@ export function FieldsView({
     () => filterReturnFields(reading.fields, searchText),
     [reading, searchText],
   );
-  const shownKeys = useMemo(() => new Set(shown.map((field) => field.key)), [shown]);
   const virtual = shown.length >= VIRTUAL_FROM;
   const handled = useRef<FieldFocusRequest | null>(null);
   useEffect(() => {
     if (focusRequest === null || focusRequest === handled.current) return;
-    if (!shownKeys.has(focusRequest.key) && searchText !== "") {
+    if (searchText !== "" && !shown.some((field) => field.key === focusRequest.key)) {
       // A search that hides the field goes; the field is shown on the next render.
       onSearch("");
       return;
@@ -111,7 +110,7 @@ export function FieldsView({
     const box = fieldBox(listRef.current, focusRequest.key);
     box?.scrollIntoView?.({ block: "center" });
     box?.focus({ preventScroll: true });
-  }, [focusRequest, shownKeys, searchText, onSearch, virtual]);
+  }, [focusRequest, shown, searchText, onSearch, virtual]);
   const groups: ReturnSection[] = useMemo(() => groupFieldsBySection(shown), [shown]);
   // Written as the form's solver reads a file name, once for every card.
   const federalName = useMemo(
