@@ -60,6 +60,15 @@ function edited(source: string, edit: OneLineEdit): string {
 const SCHEMA = formSchema("Title: T\nStatus ?\nName: ?\nL1 ;\nL2 ;\nL3a ;\n");
 
 describe("reading a return again after an edit", () => {
+  it("reads a field's description again when a line its comment runs onto changes", () => {
+    // Name:'s comment opens on its line and closes on the last; the edit is inside it.
+    const before = "L1  ; {  }\nName: B { note \n\t ;\nL1  ; { 1-2-25 }1";
+    const after = "L1  ; {  }\nName: B { note \n\t ;\n1L1  ; { 1-2-25 }1";
+    const kept = readAgain(readKept(before, null), after, null);
+    expect(kept.reading).toEqual(readReturnInFull(after, null));
+    expect(kept.reading.fields[1]?.description).toBe("note ; 1L1 ; 1-2-25");
+  });
+
   it("gives what a full reading of the edited text gives", () => {
     fc.assert(
       fc.property(

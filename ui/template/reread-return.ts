@@ -89,8 +89,10 @@ function readChangedLine(
   if (before.includes(TITLE_KEY) || after.includes(TITLE_KEY)) return null;
   if (commentOpenAfter(before, state) !== commentOpenAfter(after, state)) return null;
   if (isCommentOnly(before, state) || isCommentOnly(after, state)) return null;
-  if (!state && headingTitle(bracedComment(before)) + headingTitle(bracedComment(after)) !== "")
-    return null;
+  // A line that starts inside a comment opened above carries part of that comment, which may be
+  // an earlier field's description.
+  if (state) return null;
+  if (headingTitle(bracedComment(before)) + headingTitle(bracedComment(after)) !== "") return null;
 
   const at = lastAtOrBefore(kept.candidates, index);
   const old =
