@@ -14,7 +14,8 @@ export function generatedTemplate(fieldCount: number): string {
 /**
  * Page script: types `arguments[1]` keystrokes into a box: the first text box of the field card
  * labelled `arguments[0]` when that starts with "label=", else the box CSS selector `arguments[0]`
- * finds, else (null) the first text box of any card. It calls the driver's callback with the
+ * finds, else (null) the first text box of any card; a long return's list is scrolled until that
+ * card is drawn. It calls the driver's callback with the
  * milliseconds each took, from the input event to the next frame (`times`) and to the end of the
  * page's own work on it (`work`).
  */
@@ -23,14 +24,25 @@ export const TYPE_IN_PAGE = `
   const labelled = (text) => [...document.querySelectorAll(".tax-field")]
     .find((card) => card.querySelector(".tax-field__label")?.textContent === text)
     ?.querySelector("input[type=text]");
-  const box = target === null ? document.querySelector(".tax-field input[type=text]")
+  const find = () => target === null ? document.querySelector(".tax-field input[type=text]")
     : target.startsWith("label=") ? labelled(target.slice(6)) : document.querySelector(target);
-  if (!box) { done({ error: "no box for " + target }); return; }
-  box.focus();
   const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
   const nextFrame = () => new Promise((resolve) =>
     requestAnimationFrame(() => setTimeout(resolve, 0)));
   (async () => {
+    // A long return draws only the cards in view: scroll its list down until the card is drawn.
+    let box = find();
+    const list = document.querySelector(".section-list--virtual");
+    for (let step = 0; !box && list && step < 2000; step += 1) {
+      if (list.scrollTop + list.clientHeight >= list.scrollHeight) break;
+      list.scrollTop += list.clientHeight / 2;
+      await nextFrame();
+      box = find();
+    }
+    if (!box) { done({ error: "no box for " + target }); return; }
+    box.scrollIntoView({ block: "center" });
+    await nextFrame();
+    box.focus();
     const times = [];
     const work = [];
     for (let i = 0; i < count; i += 1) {
