@@ -155,16 +155,9 @@ bool carries_mark(pid_t pid, const char* mark, std::size_t mark_length, bool who
   return found;
 }
 
-// Processes that this program's runs left behind and that now hang on this program (it is their
-// subreaper while a run goes on): its children that carry `mark`. Read from each thread's list of
-// children, or where the system keeps none, from every process's status.
-std::vector<pid_t> marked_children(const std::string& mark) {
-  std::vector<pid_t> found;
-  const auto consider = [&](pid_t pid) {
-    if (carries_mark(pid, mark.data(), mark.size(), true)) {
-      found.push_back(pid);
-    }
-  };
+// Calls `consider` with each child of this program: read from each thread's list of children, or
+// where the system keeps none, from every process's status.
+template <class Consider> void for_each_child(Consider&& consider) {
   bool listed = false;
   if (DIR* tasks = ::opendir("/proc/self/task")) {
     while (const dirent* task = ::readdir(tasks)) {
@@ -180,7 +173,7 @@ std::vector<pid_t> marked_children(const std::string& mark) {
     ::closedir(tasks);
   }
   if (listed) {
-    return found;
+    return;
   }
   const pid_t self = ::getpid();
   if (DIR* all = ::opendir("/proc")) {
@@ -199,6 +192,17 @@ std::vector<pid_t> marked_children(const std::string& mark) {
     }
     ::closedir(all);
   }
+}
+
+// Processes that this program's runs left behind and that now hang on this program (it is their
+// subreaper while a run goes on): its children that carry `mark`.
+std::vector<pid_t> marked_children(const std::string& mark) {
+  std::vector<pid_t> found;
+  for_each_child([&](pid_t pid) {
+    if (carries_mark(pid, mark.data(), mark.size(), true)) {
+      found.push_back(pid);
+    }
+  });
   return found;
 }
 
@@ -266,27 +270,16 @@ private:
 // This program's children that have ended and wait to be reaped, by the state in their stat line.
 std::vector<pid_t> ended_children() {
   std::vector<pid_t> found;
-  DIR* tasks = ::opendir("/proc/self/task");
-  if (tasks == nullptr) {
-    return found;
-  }
-  while (const dirent* task = ::readdir(tasks)) {
-    if (task->d_name[0] == '.') {
-      continue;
+  for_each_child([&](pid_t pid) {
+    std::ifstream stat_line("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat_line, line);
+    // "pid (name) S ...": the name may hold blanks and parentheses, the state follows the last.
+    const auto close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') {
+      found.push_back(pid);
     }
-    std::ifstream children(std::string("/proc/self/task/") + task->d_name + "/children");
-    for (long pid = 0; children >> pid;) {
-      std::ifstream stat_line("/proc/" + std::to_string(pid) + "/stat");
-      std::string line;
-      std::getline(stat_line, line);
-      // "pid (name) S ...": the name may hold blanks and parentheses, the state follows the last.
-      const auto close = line.rfind(')');
-      if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') {
-        found.push_back(static_cast<pid_t>(pid));
-      }
-    }
-  }
-  ::closedir(tasks);
+  });
   return found;
 }
 

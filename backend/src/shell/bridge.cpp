@@ -70,14 +70,6 @@ BridgeAnswer answer_bridge_request(const BridgeRequest& request, const RequestHa
   return std::move(*answer);
 }
 
-BridgeAnswer answer_bridge_message(std::string_view message_json, const RequestHandler& handler) {
-  const auto request = parse_bridge_message(message_json);
-  if (!request) {
-    return request.error();
-  }
-  return answer_bridge_request(*request, handler);
-}
-
 bool is_app_uri(std::string_view uri, std::string_view origin) {
   return !origin.empty() && origin.back() == '/' && uri.starts_with(origin);
 }

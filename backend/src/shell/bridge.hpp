@@ -45,10 +45,6 @@ parse_bridge_message(std::string_view message_json);
 [[nodiscard]] BridgeAnswer answer_bridge_request(const BridgeRequest& request,
                                                  const RequestHandler& handler);
 
-// Answers one message {command, args} that the page posted, as JSON text.
-[[nodiscard]] BridgeAnswer answer_bridge_message(std::string_view message_json,
-                                                 const RequestHandler& handler);
-
 // Whether `uri` lies within `origin` (a scheme, host and port ending with "/").
 [[nodiscard]] bool is_app_uri(std::string_view uri, std::string_view origin);
 

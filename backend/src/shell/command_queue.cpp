@@ -4,8 +4,9 @@
 
 namespace quillix::shell {
 
-CommandQueue::CommandQueue(RequestHandler handler, PostToWindow post)
-    : handler_(std::move(handler)), post_(std::move(post)), worker_([this] { work(); }) {}
+CommandQueue::CommandQueue(RequestHandler here, RequestHandler handler, PostToWindow post)
+    : here_(std::move(here)), handler_(std::move(handler)), post_(std::move(post)),
+      worker_([this] { work(); }) {}
 
 CommandQueue::~CommandQueue() {
   {
@@ -17,7 +18,11 @@ CommandQueue::~CommandQueue() {
   worker_.join();
 }
 
-void CommandQueue::submit(BridgeRequest request, Done done) {
+void CommandQueue::answer(BridgeRequest request, Done done) {
+  if (auto answer = answer_if_known(request, here_)) {
+    done(std::move(*answer));
+    return;
+  }
   {
     const std::lock_guard lock(mutex_);
     jobs_.push_back({std::move(request), std::move(done)});

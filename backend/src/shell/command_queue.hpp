@@ -20,15 +20,18 @@ public:
   // Called on the window's thread with the request's answer.
   using Done = std::function<void(BridgeAnswer answer)>;
 
-  CommandQueue(RequestHandler handler, PostToWindow post);
+  // `here` serves the requests the window answers itself, at once on the window's thread;
+  // `handler` the commands, in turn on the queue's thread.
+  CommandQueue(RequestHandler here, RequestHandler handler, PostToWindow post);
   // Waits for the request in hand to end (the caller cancels a long run first); requests still
   // waiting are dropped unanswered.
   ~CommandQueue();
   CommandQueue(const CommandQueue&) = delete;
   CommandQueue& operator=(const CommandQueue&) = delete;
 
-  // Queues one request; its answer reaches `done` on the window's thread.
-  void submit(BridgeRequest request, Done done);
+  // Answers one request from the window's thread: a request of the window's own at once, a
+  // command once its turn has come. Either way the answer reaches `done` on the window's thread.
+  void answer(BridgeRequest request, Done done);
 
 private:
   struct Job {
@@ -37,6 +40,7 @@ private:
   };
   void work();
 
+  RequestHandler here_;
   RequestHandler handler_;
   PostToWindow post_;
   std::mutex mutex_;

@@ -156,19 +156,9 @@ gboolean on_script_message(WebKitUserContentManager* /*manager*/, JSCValue* mess
     reply_with(reply, jsc_value_get_context(message), request.error());
     return TRUE;
   }
-  // The window's own requests are answered here and now; commands wait their turn off the
-  // window's thread, and are answered when they end.
-  const RequestHandler window_requests = [](std::string_view command, const nlohmann::json& args,
-                                            const Responder& respond) {
-    return answer_window_request(command, args, running.start, running.actions, respond);
-  };
-  if (auto answer = answer_if_known(*request, window_requests)) {
-    reply_with(reply, jsc_value_get_context(message), std::move(*answer));
-    return TRUE;
-  }
   webkit_script_message_reply_ref(reply);
   JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)));
-  running.commands->submit(std::move(*request), [reply, context](BridgeAnswer answer) {
+  running.commands->answer(std::move(*request), [reply, context](BridgeAnswer answer) {
     reply_with(reply, context, std::move(answer));
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
@@ -558,16 +548,24 @@ tl::expected<void, std::string> run_shell(const ShellConfig& config) {
   open_window(create_view(false));
 #endif
 
-  running.commands = std::make_unique<CommandQueue>(config.handler, [](std::function<void()> task) {
-    g_idle_add_full(
-        G_PRIORITY_DEFAULT,
-        [](gpointer data) -> gboolean {
-          std::unique_ptr<std::function<void()>> posted(static_cast<std::function<void()>*>(data));
-          (*posted)();
-          return G_SOURCE_REMOVE;
-        },
-        new std::function<void()>(std::move(task)), nullptr);
-  });
+  // The window's own requests are answered here and now; commands wait their turn off the
+  // window's thread, and are answered when they end.
+  const RequestHandler window_requests = [](std::string_view command, const nlohmann::json& args,
+                                            const Responder& respond) {
+    return answer_window_request(command, args, running.start, running.actions, respond);
+  };
+  running.commands = std::make_unique<CommandQueue>(
+      window_requests, config.handler, [](std::function<void()> task) {
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT,
+            [](gpointer data) -> gboolean {
+              std::unique_ptr<std::function<void()>> posted(
+                  static_cast<std::function<void()>*>(data));
+              (*posted)();
+              return G_SOURCE_REMOVE;
+            },
+            new std::function<void()>(std::move(task)), nullptr);
+      });
   gtk_main();
   // A run still under way ends with the window: the queue waits for the request in hand.
   if (config.cancel_runs) {

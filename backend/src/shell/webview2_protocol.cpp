@@ -37,19 +37,6 @@ WebviewMessage read_webview_message(std::string_view message_json, std::string_v
   return WebviewRequest{std::move(request_id), std::move(*request)};
 }
 
-std::optional<std::string> answer_webview_message(std::string_view message_json,
-                                                  std::string_view source, std::string_view origin,
-                                                  const RequestHandler& handler) {
-  auto read = read_webview_message(message_json, source, origin);
-  if (auto* refusal = std::get_if<std::string>(&read)) {
-    return std::move(*refusal);
-  }
-  if (auto* request = std::get_if<WebviewRequest>(&read)) {
-    return webview_reply(request->id, answer_bridge_request(request->request, handler));
-  }
-  return std::nullopt;
-}
-
 ResourceTarget find_resource(std::string_view uri, std::string_view origin, AssetTable table,
                              std::span<const ServedFile> files) {
   if (!is_app_uri(uri, origin)) {

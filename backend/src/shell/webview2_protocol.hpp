@@ -40,14 +40,6 @@ using WebviewMessage = std::variant<std::monostate, std::string, WebviewRequest>
 // text>} or {id, ok: false, error: <text>}.
 [[nodiscard]] std::string webview_reply(const nlohmann::json& id, const BridgeAnswer& answer);
 
-// Answers one message the page posted, {id, command, args} as JSON text, from the page at
-// `source`: {id, ok: true, answer: <the command's JSON result as text>} or {id, ok: false,
-// error: <text>}. Nothing for a message without a numeric id, since no request waits for it.
-[[nodiscard]] std::optional<std::string> answer_webview_message(std::string_view message_json,
-                                                                std::string_view source,
-                                                                std::string_view origin,
-                                                                const RequestHandler& handler);
-
 // What a resource request for `uri` names.
 struct NotServed {
   friend bool operator==(const NotServed&, const NotServed&) = default;

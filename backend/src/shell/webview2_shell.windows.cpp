@@ -151,18 +151,7 @@ HRESULT on_message(ICoreWebView2* /*view*/, ICoreWebView2WebMessageReceivedEvent
   if (request == nullptr) {
     return S_OK;
   }
-  // The window's own requests are answered here and now; commands wait their turn off the
-  // window's thread, and are answered when they end.
-  const RequestHandler window_requests = [](std::string_view command,
-                                            const nlohmann::json& request_args,
-                                            const Responder& respond) {
-    return answer_window_request(command, request_args, running.start, running.actions, respond);
-  };
-  if (auto answer = answer_if_known(request->request, window_requests)) {
-    post_reply(webview_reply(request->id, *answer));
-    return S_OK;
-  }
-  running.commands->submit(std::move(request->request), [id = request->id](BridgeAnswer answer) {
+  running.commands->answer(std::move(request->request), [id = request->id](BridgeAnswer answer) {
     post_reply(webview_reply(id, answer));
   });
   return S_OK;
@@ -453,9 +442,16 @@ tl::expected<void, std::string> run_shell(const ShellConfig& config) {
     return tl::make_unexpected(window.error());
   }
   running.window = *window;
-  running.commands = std::make_unique<CommandQueue>(config.handler, [](std::function<void()> task) {
-    post_to_window(running.window, std::move(task));
-  });
+  // The window's own requests are answered here and now; commands wait their turn off the
+  // window's thread, and are answered when they end.
+  const RequestHandler window_requests = [](std::string_view command,
+                                            const nlohmann::json& request_args,
+                                            const Responder& respond) {
+    return answer_window_request(command, request_args, running.start, running.actions, respond);
+  };
+  running.commands = std::make_unique<CommandQueue>(
+      window_requests, config.handler,
+      [](std::function<void()> task) { post_to_window(running.window, std::move(task)); });
 
   const HRESULT started = loader->create_environment(
       nullptr, data_folder->c_str(), nullptr,

@@ -7,11 +7,12 @@
 
 namespace {
 
-using quillix::shell::answer_bridge_message;
+using quillix::shell::answer_bridge_request;
 using quillix::shell::BridgeAnswer;
 using quillix::shell::is_app_uri;
 using quillix::shell::judge_navigation;
 using quillix::shell::NavigationVerdict;
+using quillix::shell::parse_bridge_message;
 using quillix::shell::Responder;
 
 // Knows one command, "echo", which answers {"got": args}; "fail" answers an error.
@@ -34,8 +35,16 @@ struct FakeHandler {
   }
 };
 
+// What the page gets for one message: a refusal of a malformed one, else the handler's answer.
+template <class Handler>
+BridgeAnswer answer_message(const std::string& message, Handler&& handler) {
+  const auto request = parse_bridge_message(message);
+  return request ? answer_bridge_request(*request, std::forward<Handler>(handler))
+                 : request.error();
+}
+
 BridgeAnswer send(FakeHandler& handler, const std::string& message) {
-  return answer_bridge_message(message, std::ref(handler));
+  return answer_message(message, std::ref(handler));
 }
 
 TEST(bridge, success_answers_the_result_json) {
@@ -89,12 +98,12 @@ TEST(bridge, a_handler_that_throws_or_stays_silent_still_gets_an_answer) {
   const auto throwing = [](std::string_view, const nlohmann::json&, const Responder&) -> bool {
     throw std::runtime_error("boom");
   };
-  EXPECT_EQ(answer_bridge_message(R"({"command":"x","args":{}})", throwing),
+  EXPECT_EQ(answer_message(R"({"command":"x","args":{}})", throwing),
             (BridgeAnswer{false, "command x failed: boom"}));
   const auto silent = [](std::string_view, const nlohmann::json&, const Responder&) {
     return true;
   };
-  EXPECT_EQ(answer_bridge_message(R"({"command":"x","args":{}})", silent),
+  EXPECT_EQ(answer_message(R"({"command":"x","args":{}})", silent),
             (BridgeAnswer{false, "command x gave no answer."}));
 }
 
@@ -104,7 +113,7 @@ TEST(bridge, only_the_first_answer_counts) {
     respond(false, R"("late")");
     return true;
   };
-  EXPECT_EQ(answer_bridge_message(R"({"command":"x","args":{}})", twice),
+  EXPECT_EQ(answer_message(R"({"command":"x","args":{}})", twice),
             (BridgeAnswer{true, R"({"path":"a"})"}));
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +67,11 @@ struct Gate {
   std::atomic<bool> release{false};
 };
 
+// The window's own requests, where a test needs none.
+bool nothing_here(std::string_view, const nlohmann::json&, const Responder&) {
+  return false;
+}
+
 BridgeRequest request(std::string command, nlohmann::json args = nlohmann::json::object()) {
   return {std::move(command), std::move(args)};
 }
@@ -75,6 +81,7 @@ TEST(command_queue, answers_each_request_on_the_window_thread_in_order) {
   const auto window_thread = std::this_thread::get_id();
   std::vector<std::thread::id> handled_on;
   CommandQueue queue(
+      nothing_here,
       [&](std::string_view command, const nlohmann::json& args, const Responder& respond) {
         if (command != "echo") {
           return false;
@@ -86,11 +93,11 @@ TEST(command_queue, answers_each_request_on_the_window_thread_in_order) {
       window.poster());
   std::vector<std::pair<BridgeAnswer, std::thread::id>> answers;
   for (int i = 0; i < 3; ++i) {
-    queue.submit(request("echo", {{"n", i}}), [&](BridgeAnswer answer) {
+    queue.answer(request("echo", {{"n", i}}), [&](BridgeAnswer answer) {
       answers.emplace_back(std::move(answer), std::this_thread::get_id());
     });
   }
-  queue.submit(request("nothing"), [&](BridgeAnswer answer) {
+  queue.answer(request("nothing"), [&](BridgeAnswer answer) {
     answers.emplace_back(std::move(answer), std::this_thread::get_id());
   });
   ASSERT_TRUE(window.run(4));
@@ -108,10 +115,30 @@ TEST(command_queue, answers_each_request_on_the_window_thread_in_order) {
   }
 }
 
+TEST(command_queue, answers_the_windows_own_requests_at_once_on_its_thread) {
+  FakeWindow window;
+  const auto window_thread = std::this_thread::get_id();
+  CommandQueue queue(
+      [](std::string_view command, const nlohmann::json&, const Responder& respond) {
+        if (command != "window_start") {
+          return false;
+        }
+        respond(true, "{}");
+        return true;
+      },
+      [](std::string_view, const nlohmann::json&, const Responder&) { return false; },
+      window.poster());
+  std::optional<std::thread::id> answered_on;
+  queue.answer(request("window_start"),
+               [&](BridgeAnswer) { answered_on = std::this_thread::get_id(); });
+  EXPECT_EQ(answered_on, window_thread);
+}
+
 TEST(command_queue, a_long_request_leaves_the_window_thread_free) {
   FakeWindow window;
   Gate gate;
   CommandQueue queue(
+      nothing_here,
       [&](std::string_view, const nlohmann::json&, const Responder& respond) {
         gate.entered = true;
         while (!gate.release) {
@@ -122,7 +149,7 @@ TEST(command_queue, a_long_request_leaves_the_window_thread_free) {
       },
       window.poster());
   bool answered = false;
-  queue.submit(request("run_solver"), [&](BridgeAnswer) { answered = true; });
+  queue.answer(request("run_solver"), [&](BridgeAnswer) { answered = true; });
   // The window goes on with its own work while the request runs.
   window.post([] {});
   ASSERT_TRUE(window.run(1));
@@ -134,11 +161,14 @@ TEST(command_queue, a_long_request_leaves_the_window_thread_free) {
 
 TEST(command_queue, a_handler_that_throws_is_answered_with_the_failure) {
   FakeWindow window;
-  CommandQueue queue([](std::string_view, const nlohmann::json&,
-                        const Responder&) -> bool { throw std::runtime_error("disk on fire"); },
-                     window.poster());
+  CommandQueue queue(
+      nothing_here,
+      [](std::string_view, const nlohmann::json&, const Responder&) -> bool {
+        throw std::runtime_error("disk on fire");
+      },
+      window.poster());
   BridgeAnswer got;
-  queue.submit(request("read_text_file"), [&](BridgeAnswer answer) { got = std::move(answer); });
+  queue.answer(request("read_text_file"), [&](BridgeAnswer answer) { got = std::move(answer); });
   ASSERT_TRUE(window.run(1));
   EXPECT_EQ(got, (BridgeAnswer{false, "command read_text_file failed: disk on fire"}));
 }
@@ -150,6 +180,7 @@ TEST(command_queue, ending_waits_for_the_request_in_hand) {
   std::thread releaser;
   {
     CommandQueue queue(
+        nothing_here,
         [&](std::string_view, const nlohmann::json&, const Responder& respond) {
           gate.entered = true;
           while (!gate.release) {
@@ -160,7 +191,7 @@ TEST(command_queue, ending_waits_for_the_request_in_hand) {
           return true;
         },
         window.poster());
-    queue.submit(request("run_solver"), [](BridgeAnswer) {});
+    queue.answer(request("run_solver"), [](BridgeAnswer) {});
     while (!gate.entered) {
       std::this_thread::sleep_for(1ms);
     }

@@ -7,7 +7,6 @@
 
 namespace {
 
-using quillix::shell::answer_webview_message;
 using quillix::shell::Asset;
 using quillix::shell::find_resource;
 using quillix::shell::NotServed;
@@ -17,6 +16,23 @@ using quillix::shell::ResourceTarget;
 using quillix::shell::Responder;
 using quillix::shell::ServedFile;
 using quillix::shell::webview2_origin;
+using quillix::shell::WebviewRequest;
+
+// What the page gets for one message, as the window composes it: nothing, a refusal, or the
+// handler's answer under the request's id.
+std::optional<std::string> answer_webview_message(std::string_view message, std::string_view source,
+                                                  std::string_view origin,
+                                                  const RequestHandler& handler) {
+  auto read = quillix::shell::read_webview_message(message, source, origin);
+  if (auto* refusal = std::get_if<std::string>(&read)) {
+    return *refusal;
+  }
+  if (auto* request = std::get_if<WebviewRequest>(&read)) {
+    return quillix::shell::webview_reply(
+        request->id, quillix::shell::answer_bridge_request(request->request, handler));
+  }
+  return std::nullopt;
+}
 
 // Answers "echo" with its arguments, "fail" with an error; knows no other command.
 const RequestHandler handler = [](std::string_view command, const nlohmann::json& args,
