@@ -6,6 +6,7 @@ import { By, until, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
+import { hugeReturn } from "./huge-return-text";
 import {
   loadedNotice,
   openTab,
@@ -17,16 +18,6 @@ import {
 
 const env = e2eEnvironment();
 const runs = 5;
-
-/** A valid return of `keys` one-value keys, fifty to a section; `run` makes each one new. */
-function generatedReturn(keys: number, run: number): string {
-  const lines = [`Title:  Huge Return ${run} - 2025`];
-  for (let index = 0; index < keys; index += 1) {
-    if (index % 50 === 0) lines.push(`{ --- Part ${index / 50 + 1} --- }`);
-    lines.push(`A${index}   ${index}.00   ; { Amount ${index} }`);
-  }
-  return `${lines.join("\n")}\n`;
-}
 
 /** The PSS of this run's web process in MiB: the one whose environment names this run's folder. */
 function webProcessPss(): number {
@@ -71,7 +62,7 @@ describe.runIf(process.env.QUILLIX_HUGE_RETURN_BENCH)("opening a huge return", (
       for (let run = 0; run < runs; run += 1) {
         // A new text each time: the same text again would be read from the reading before.
         const path = join(env.scratchDir, `generated-${keys}-${run}.txt`);
-        writeFileSync(path, generatedReturn(keys, run));
+        writeFileSync(path, hugeReturn(keys, `Huge Return ${run} - 2025`));
         // From the Wizard tab, as a user who has not looked at the fields yet.
         await openTab(driver, "Wizard");
         await pasteInto(driver, await sidebarBox(driver, "Load path"), path);

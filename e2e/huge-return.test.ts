@@ -6,20 +6,11 @@ import { By, until, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
+import { hugeReturn } from "./huge-return-text";
 import { loadFile, openTab, rawText, typeInto, waitForBanner } from "./workspace-driver";
 
 const env = e2eEnvironment();
 const KEYS = 100_000;
-
-/** A valid return of `keys` one-value keys, fifty to a section. */
-function hugeReturn(keys: number): string {
-  const lines = ["Title:  Huge Return 2025"];
-  for (let index = 0; index < keys; index += 1) {
-    if (index % 50 === 0) lines.push(`{ --- Part ${index / 50 + 1} --- }`);
-    lines.push(`A${index}   ${index}.00   ; { Amount ${index} }`);
-  }
-  return `${lines.join("\n")}\n`;
-}
 
 let driver: WebDriver;
 
