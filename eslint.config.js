@@ -13,10 +13,14 @@ const pureModules = [
   "ui/bridge",
   "ui/last-year",
   "ui/instructions",
+  "ui/tax-return",
 ];
 const viewImports = [
   "**/workspace/**",
   "**/results/**",
+  // How a results text is read holds no view: the return's links read results too.
+  "!**/results/amount-format",
+  "!**/results/result-lines",
   "**/wizard-view/**",
   "react",
   "react-dom",

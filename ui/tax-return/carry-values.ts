@@ -1,0 +1,127 @@
+import {
+  readReturn,
+  replaceInLine,
+  rewriteFieldLine,
+  valueRows,
+  type FormSchema,
+  type ReturnField,
+} from "../template";
+import type { FormLink } from "./form-links";
+import {
+  holdsLinkedValue,
+  linkedValue,
+  type LinkedValue,
+  type SourceForm,
+  type ValueOf,
+} from "./linked-value";
+
+/** How a linked field stands against its source. */
+export type CarryMark =
+  /** The field holds the value its source gives. */
+  | { kind: "carried"; link: FormLink; value: string }
+  /** The filer typed another value: it stays, and the source's is offered. */
+  | { kind: "differs"; link: FormLink; value: string }
+  /** The source has no results yet, or its value cannot be written here. */
+  | { kind: "waiting"; link: FormLink; why: Exclude<LinkedValue, { kind: "value" }> };
+
+/** A form's text with the values carried into it, and how each linked field stands. */
+export interface Carrying {
+  text: string;
+  marks: ReadonlyMap<string, CarryMark>;
+  /** The values the linked fields now hold from their sources, by key: the next carrying tells
+   * them from values the filer typed. */
+  carried: Readonly<Record<string, string>>;
+}
+
+/** The words a field holds, its list's rows one after another. */
+export function fieldValue(field: ReturnField): string {
+  if (field.list === null) return field.value;
+  return valueRows(field.list)
+    .flatMap((row) => row.words)
+    .join(" ");
+}
+
+/** The text with a field's value set; null where a list holds several values, which stay. */
+export function writeValue(text: string, field: ReturnField, value: string): string | null {
+  if (field.list === null) return rewriteFieldLine(text, field, value);
+  const rows = valueRows(field.list).filter((row) => row.words.length > 0);
+  if (rows.length > 1) return null;
+  const row = rows[0] ?? field.list.keyLine;
+  const line = text.split("\n")[row.lineIndex] ?? "";
+  // A value put right before the ";" that closes the list stays apart from it.
+  const closes = line.charAt(row.valueSpan.end) === ";" && value !== "";
+  return replaceInLine(text, row.lineIndex, row.valueSpan, closes ? `${value} ` : value);
+}
+
+/** Every field of a form's text by key, the first of a key that occurs twice. */
+export function fieldsByKey(text: string, schema: FormSchema | null): Map<string, ReturnField> {
+  const fields = new Map<string, ReturnField>();
+  for (const field of readReturn(text, schema))
+    if (!fields.has(field.key)) fields.set(field.key, field);
+  return fields;
+}
+
+/** A form's value of each key, read from its text. */
+export function valuesOf(text: string, schema: FormSchema | null): ValueOf {
+  const fields = fieldsByKey(text, schema);
+  return (key) => {
+    const field = fields.get(key);
+    return field === undefined ? "" : fieldValue(field);
+  };
+}
+
+/**
+ * Carries the sources' values into a form's text: an empty field, or one that still holds the
+ * value last carried into it (`lastCarried`), takes its source's value; one the filer typed
+ * otherwise keeps it and is marked so.
+ */
+export function carryValues(
+  text: string,
+  schema: FormSchema | null,
+  links: readonly FormLink[],
+  sources: ReadonlyMap<string, SourceForm>,
+  lastCarried: Readonly<Record<string, string>>,
+  sourceSchemas: ReadonlyMap<string, FormSchema | null> = new Map(),
+): Carrying {
+  const marks = new Map<string, CarryMark>();
+  const carried: Record<string, string> = {};
+  const sourceValues = new Map<string, ValueOf>();
+  const valueOfSource = (formId: string): ValueOf => {
+    let values = sourceValues.get(formId);
+    if (values === undefined) {
+      const source = sources.get(formId);
+      values =
+        source === undefined ? () => "" : valuesOf(source.text, sourceSchemas.get(formId) ?? null);
+      sourceValues.set(formId, values);
+    }
+    return values;
+  };
+  let current = text;
+  for (const link of links) {
+    // Each carry changes the text: the field is read afresh from it.
+    const field = fieldsByKey(current, schema).get(link.key);
+    if (field === undefined || marks.has(link.key)) continue;
+    const given = linkedValue(link, sources.get(link.from), valueOfSource(link.from));
+    if (given.kind !== "value") {
+      marks.set(link.key, { kind: "waiting", link, why: given });
+      continue;
+    }
+    const now = fieldValue(field);
+    if (holdsLinkedValue(link, now, given.value)) {
+      marks.set(link.key, { kind: "carried", link, value: given.value });
+      carried[link.key] = given.value;
+      continue;
+    }
+    const last = lastCarried[link.key];
+    const mayCarry = now.trim() === "" || (last !== undefined && holdsLinkedValue(link, now, last));
+    const written = mayCarry ? writeValue(current, field, given.value) : null;
+    if (written === null) {
+      marks.set(link.key, { kind: "differs", link, value: given.value });
+      continue;
+    }
+    current = written;
+    carried[link.key] = given.value;
+    marks.set(link.key, { kind: "carried", link, value: given.value });
+  }
+  return { text: current, marks, carried };
+}
