@@ -29,7 +29,15 @@ const viewImports = [
 
 // The workspace's features: each folder holds one, with its hooks, components and tests. A feature
 // never imports another; the workspace around them composes them and holds what they share.
-const features = ["computing", "document", "fields", "instructions", "last-year", "sidebar"];
+const features = [
+  "computing",
+  "document",
+  "fields",
+  "instructions",
+  "last-year",
+  "return",
+  "sidebar",
+];
 
 export default tseslint.config(
   { ignores: ["dist", "build*", "node_modules", "vendor", "docs", ".cache"] },

@@ -97,7 +97,14 @@ describe("startValues", () => {
       loadPath: "",
       savePath: "",
       saveFolder: "",
+      returnFolder: "",
+      returnFile: "",
     });
+  });
+
+  it("reopens the return folder last open, at the form open in it", () => {
+    const start = startValues({ returnFolder: "/home/ann/2025", returnFile: "US_1040_2025.txt" });
+    expect([start.returnFolder, start.returnFile]).toEqual(["/home/ann/2025", "US_1040_2025.txt"]);
   });
 
   it.each([

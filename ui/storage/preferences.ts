@@ -12,6 +12,9 @@ export interface Preferences {
   savePath?: string;
   loadPath?: string;
   saveFolder?: string;
+  /** The return folder open when the program last closed, and the file of the form open in it. */
+  returnFolder?: string;
+  returnFile?: string;
 }
 
 /** Storage key of the preferences record. */
@@ -29,6 +32,8 @@ const PreferencesShape = object({
   savePath: optional(string()),
   loadPath: optional(string()),
   saveFolder: optional(string()),
+  returnFolder: optional(string()),
+  returnFile: optional(string()),
 });
 
 /** The stored preferences, or the empty record when nothing sound is stored. */
@@ -55,6 +60,8 @@ export function savePreferences(store: KeyValueStore, preferences: Preferences):
     savePath: preferences.savePath,
     loadPath: preferences.loadPath,
     saveFolder: preferences.saveFolder,
+    returnFolder: preferences.returnFolder,
+    returnFile: preferences.returnFile,
   };
   store.write(PREFERENCES_KEY, JSON.stringify(ordered));
 }
@@ -68,6 +75,9 @@ export interface StartValues {
   savePath: string;
   /** Where the Save chooser first looks: the folder of the return last saved, or "". */
   saveFolder: string;
+  /** The return folder to reopen and the file of the form to open in it; "" for none. */
+  returnFolder: string;
+  returnFile: string;
 }
 
 /** Start values: a usable folder or the shipped copy, a known form, and the two paths. */
@@ -85,5 +95,7 @@ export function startValues(preferences: Preferences): StartValues {
     loadPath: preferences.loadPath ?? "",
     savePath: preferences.savePath ?? "",
     saveFolder: preferences.saveFolder ?? "",
+    returnFolder: preferences.returnFolder ?? "",
+    returnFile: preferences.returnFile ?? "",
   };
 }

@@ -21,6 +21,9 @@ export type CarryMark =
   | { kind: "carried"; link: FormLink; value: string }
   /** The filer typed another value: it stays, and the source's is offered. */
   | { kind: "differs"; link: FormLink; value: string }
+  /** The field takes the source's value at the next carrying: it is empty, or holds the value
+   * carried before. */
+  | { kind: "due"; link: FormLink; value: string }
   /** The source has no results yet, or its value cannot be written here. */
   | { kind: "waiting"; link: FormLink; why: Exclude<LinkedValue, { kind: "value" }> };
 
@@ -73,7 +76,8 @@ export function valuesOf(text: string, schema: FormSchema | null): ValueOf {
 /**
  * Carries the sources' values into a form's text: an empty field, or one that still holds the
  * value last carried into it (`lastCarried`), takes its source's value; one the filer typed
- * otherwise keeps it and is marked so.
+ * otherwise keeps it and is marked so. Without `write`, the text stays as it is and the fields
+ * that would take a value are marked due.
  */
 export function carryValues(
   text: string,
@@ -82,6 +86,7 @@ export function carryValues(
   sources: ReadonlyMap<string, SourceForm>,
   lastCarried: Readonly<Record<string, string>>,
   sourceSchemas: ReadonlyMap<string, FormSchema | null> = new Map(),
+  write = true,
 ): Carrying {
   const marks = new Map<string, CarryMark>();
   const carried: Record<string, string> = {};
@@ -114,6 +119,10 @@ export function carryValues(
     }
     const last = lastCarried[link.key];
     const mayCarry = now.trim() === "" || (last !== undefined && holdsLinkedValue(link, now, last));
+    if (mayCarry && !write) {
+      marks.set(link.key, { kind: "due", link, value: given.value });
+      continue;
+    }
     const written = mayCarry ? writeValue(current, field, given.value) : null;
     if (written === null) {
       marks.set(link.key, { kind: "differs", link, value: given.value });

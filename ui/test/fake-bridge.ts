@@ -19,6 +19,9 @@ export interface FakeBridge {
   readonly calls: BridgeCall[];
   /** Every later call of `command` resolves with `value`. */
   answer(command: string, value: unknown): void;
+  /** Every later call of `command` resolves with what `answer` gives for its arguments; a throw
+   * rejects it. */
+  answerWith(command: string, answer: (args: Record<string, unknown>) => unknown): void;
   /** Every later call of `command` rejects with `error` (the shell rejects with a plain string). */
   fail(command: string, error: unknown): void;
   /** The next call of `command` waits until the test settles the returned answer. */
@@ -27,7 +30,10 @@ export interface FakeBridge {
   readonly unprepared: string[];
 }
 
-type Prepared = { kind: "value"; value: unknown } | { kind: "error"; error: unknown };
+type Prepared =
+  | { kind: "value"; value: unknown }
+  | { kind: "error"; error: unknown }
+  | { kind: "answer"; answer: (args: Record<string, unknown>) => unknown };
 
 let current: FakeBridge | null = null;
 
@@ -43,6 +49,7 @@ export function installFakeBridge(): FakeBridge {
     unprepared,
     answer: (command, value) => void standing.set(command, { kind: "value", value }),
     fail: (command, error) => void standing.set(command, { kind: "error", error }),
+    answerWith: (command, answer) => void standing.set(command, { kind: "answer", answer }),
     hold: (command) => {
       let settle: { resolve(value: unknown): void; reject(error: unknown): void } | undefined;
       let early: Prepared | undefined;
@@ -74,6 +81,13 @@ export function installFakeBridge(): FakeBridge {
     const prepared = standing.get(command);
     if (prepared?.kind === "value") return Promise.resolve(prepared.value);
     if (prepared?.kind === "error") return Promise.reject(prepared.error);
+    if (prepared?.kind === "answer") {
+      try {
+        return Promise.resolve(prepared.answer(args));
+      } catch (error) {
+        return Promise.reject(error);
+      }
+    }
     unprepared.push(command);
     return Promise.reject(new Error(`The fake bridge has no answer prepared for ${command}.`));
   });

@@ -29,9 +29,14 @@ export function saveSuggestion(
   if (documentPath !== null) return documentPath;
   const folder = saveFolder !== "" ? saveFolder : home;
   if (folder === "") return defaultFileName;
-  if (/[\\/]$/.test(folder)) return folder + defaultFileName;
+  return inFolder(folder, defaultFileName);
+}
+
+/** The path of the file `name` in `folder`, with the separator the folder's path uses. */
+export function inFolder(folder: string, name: string): string {
+  if (/[\\/]$/.test(folder)) return folder + name;
   const separator = folder.includes("\\") && !folder.includes("/") ? "\\" : "/";
-  return `${folder}${separator}${defaultFileName}`;
+  return `${folder}${separator}${name}`;
 }
 
 /** The window title: the document's file name, a leading "*" while changes are not saved. */

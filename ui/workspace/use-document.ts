@@ -114,8 +114,12 @@ export function useDocument(start: DocumentStart) {
     setSaveFolder((before) => folderOf(path) ?? before);
   }, []);
 
+  /** The text as the last change left it, ahead of the render that shows it. */
+  const currentText = useCallback(() => text.current, []);
+
   return {
     templateText,
+    currentText,
     editText,
     stepHistory,
     canUndo: undoable.undo,

@@ -4,6 +4,7 @@ import {
   cancelRuns,
   closeWindow,
   failureText,
+  fileStatus,
   filledFormsAddress,
   openServed,
   windowStart,
@@ -29,6 +30,7 @@ import { useFolderAndForm } from "./use-folder-and-form";
 import { useLastYear } from "./last-year/use-last-year";
 import { useQuestion } from "./document/use-question";
 import { useRecoveryDraft } from "./document/use-recovery-draft";
+import { useReturnFolder } from "./return/use-return-folder";
 import { useStatus } from "./use-status";
 import { templateLoadedNotice, type TabId } from "./workspace-text";
 
@@ -104,6 +106,14 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     clearResults: clearRun,
     showTab: setActiveTab,
   });
+  const taxReturn = useReturnFolder({
+    doc,
+    status,
+    otsRoot: folder.otsRoot,
+    home: folder.home,
+    loadFile: files.loadFile,
+    saveInPlace: files.saveInPlace,
+  });
   const recovery = useRecoveryDraft({ doc, status, ask, restoreText: files.restoreText });
   const lastYear = useLastYear({
     store,
@@ -126,6 +136,8 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
 
   const { otsRoot, selectedFormId } = folder;
   const { savePath, loadPath, saveFolder } = doc;
+  const returnFolder = taxReturn.folder;
+  const returnFile = taxReturn.openFile;
   useEffect(() => {
     savePreferences(store, {
       otsRoot,
@@ -133,8 +145,10 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
       savePath,
       loadPath,
       saveFolder: saveFolder === "" ? undefined : saveFolder,
+      returnFolder: returnFolder ?? undefined,
+      returnFile: returnFile ?? undefined,
     });
-  }, [store, otsRoot, selectedFormId, savePath, loadPath, saveFolder]);
+  }, [store, otsRoot, selectedFormId, savePath, loadPath, saveFolder, returnFolder, returnFile]);
 
   useEffect(() => {
     saveAnswers(store, answers);
@@ -142,16 +156,21 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
 
   function computeTax(): void {
     setActiveTab("results");
-    void computing.computeTax({
-      text: doc.templateText,
-      form: folder.form,
-      otsRoot: folder.otsRoot,
-      inputFileName: doc.inputFileName,
-      documentFile: doc.documentPath,
-      schema: folder.schema,
-      home: folder.home,
-      shippedFolder: folder.shippedFolder,
-    });
+    const text = doc.templateText;
+    void computing
+      .computeTax({
+        text,
+        form: folder.form,
+        otsRoot: folder.otsRoot,
+        inputFileName: doc.inputFileName,
+        documentFile: doc.documentPath,
+        schema: folder.schema,
+        home: folder.home,
+        shippedFolder: folder.shippedFolder,
+      })
+      .then((outcome) => {
+        if (outcome !== null) void taxReturn.afterRun(text, outcome.result, outcome.kept);
+      });
   }
 
   const onStart = useEffectEvent(async () => {
@@ -176,7 +195,17 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
         setStartDone(true);
       }
     }
-    if (startFile !== null) await files.loadFile(startFile);
+    if (startFile !== null) {
+      // "quillix FOLDER" opens the folder as the return of one tax year.
+      const isFolder = await fileStatus(startFile).then(
+        (found) => found.folder === true,
+        () => false,
+      );
+      if (isFolder) await taxReturn.openReturnFolder(startFile);
+      else await files.loadFile(startFile);
+    } else if (start.returnFolder !== "") {
+      await taxReturn.openReturnFolder(start.returnFolder, start.returnFile);
+    }
     await recovery.offer(pageRestarted);
   });
   const started = useRef(false);
@@ -361,6 +390,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     cancelRun,
     browseLoadPath: openChosenFile,
     browseSavePath: () => void files.browseSavePath(),
+    taxReturn,
   };
 }
 

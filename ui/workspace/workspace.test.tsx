@@ -72,7 +72,7 @@ describe("start-up", () => {
     expect(screen.getByRole("status")).toHaveTextContent(/^Loaded US 1040 template\.$/);
     expect(screen.getByRole("tab", { name: "Wizard" })).toHaveAttribute("aria-selected", "true");
     expect(screen.getByRole("tab", { name: "Wizard" })).toHaveClass("is-active");
-    expect(screen.getByRole("heading", { level: 2 })).toHaveTextContent(
+    expect(within(screen.getByRole("main")).getByRole("heading", { level: 2 })).toHaveTextContent(
       "Quillix tax filing wizard",
     );
     expect(screen.getByText("IRS-guided checklist")).toBeInTheDocument();
@@ -84,7 +84,9 @@ describe("start-up", () => {
 
     await user.click(screen.getByRole("tab", { name: "Fields" }));
     expect(screen.getByText("Federal")).toHaveClass("eyebrow");
-    expect(screen.getByRole("heading", { level: 2 })).toHaveTextContent("US 1040");
+    expect(within(screen.getByRole("main")).getByRole("heading", { level: 2 })).toHaveTextContent(
+      "US 1040",
+    );
     expect(screen.getByText("4 fields")).toBeInTheDocument();
   });
 
@@ -274,7 +276,9 @@ describe("settings", () => {
     expect(storedPreferences(store)).toContain('"selectedFormId":"us-1040"');
     expect(box("Solver input name").value).toBe("US_1040_2025.txt");
     await user.click(screen.getByRole("tab", { name: "Fields" }));
-    expect(screen.getByRole("heading", { level: 2 })).toHaveTextContent("US 1040");
+    expect(within(screen.getByRole("main")).getByRole("heading", { level: 2 })).toHaveTextContent(
+      "US 1040",
+    );
     expect(await rawText(user)).toBe(SAMPLE_TEMPLATE);
   });
 });

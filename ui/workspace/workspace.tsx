@@ -12,6 +12,8 @@ import {
   federalOffer,
   federalOfferTakenNotice,
 } from "./computing/federal-offer";
+import { carryLines } from "./carry-lines";
+import { CarryContext } from "./fields/carry-context";
 import { FieldsView, type FieldFocusRequest } from "./fields/fields-view";
 import { FirstSteps } from "./first-steps";
 import { FormInstructionsButton } from "./instructions/form-instructions-panel";
@@ -19,6 +21,8 @@ import { KeptView } from "./kept-view";
 import { LastYearPanel } from "./last-year/last-year-panel";
 import { QuestionDialog } from "./document/question-dialog";
 import { RawView } from "./document/raw-view";
+import { ReturnResults } from "./return/return-results";
+import { ThisReturnPanel } from "./return/this-return-panel";
 import { Sidebar } from "./sidebar/sidebar";
 import { FolderUsed, StatusBanner, type BannerAction } from "./status-banner";
 import { useFolderChoice } from "./sidebar/use-folder-choice";
@@ -34,6 +38,8 @@ function TabViews({ model }: { model: WorkspaceModel }) {
   // A field a solver's error names, to show in the Fields view; a new object each time.
   const [fieldRequest, setFieldRequest] = useState<FieldFocusRequest | null>(null);
   const { setActiveTab } = model;
+  const marks = model.taxReturn.carryMarks;
+  const carried = useMemo(() => carryLines(marks), [marks]);
   const showField = useCallback(
     (key: string) => {
       setFieldRequest({ key });
@@ -52,21 +58,23 @@ function TabViews({ model }: { model: WorkspaceModel }) {
         />
       </KeptView>
       <KeptView shown={tab === "fields"}>
-        <FieldsView
-          templateText={model.templateText}
-          schema={model.schema}
-          searchText={model.searchText}
-          onSearch={model.setSearchText}
-          onEdit={model.editText}
-          federalResults={model.federalResults}
-          formId={model.form.id}
-          focusRequest={fieldRequest}
-          documentKey={model.documentLoads}
-          lastYear={model.lastYear.values}
-          lastYearPanel={
-            <LastYearPanel lastYear={model.lastYear} form={model.form} busy={model.busy} />
-          }
-        />
+        <CarryContext.Provider value={carried}>
+          <FieldsView
+            templateText={model.templateText}
+            schema={model.schema}
+            searchText={model.searchText}
+            onSearch={model.setSearchText}
+            onEdit={model.editText}
+            federalResults={model.federalResults}
+            formId={model.form.id}
+            focusRequest={fieldRequest}
+            documentKey={model.documentLoads}
+            lastYear={model.lastYear.values}
+            lastYearPanel={
+              <LastYearPanel lastYear={model.lastYear} form={model.form} busy={model.busy} />
+            }
+          />
+        </CarryContext.Provider>
       </KeptView>
       <KeptView shown={tab === "raw"}>
         <RawView
@@ -76,6 +84,9 @@ function TabViews({ model }: { model: WorkspaceModel }) {
         />
       </KeptView>
       <KeptView shown={tab === "results"}>
+        {model.taxReturn.folder !== null && model.taxReturn.lines.length > 0 && (
+          <ReturnResults lines={model.taxReturn.lines} />
+        )}
         <ResultsView
           result={model.lastResult}
           formId={model.resultFormId}
@@ -146,7 +157,11 @@ export function Workspace({
   return (
     <>
       <div className="app-shell" inert={model.question !== null}>
-        <Sidebar model={model} choice={choice} />
+        <Sidebar
+          model={model}
+          choice={choice}
+          returnPanel={<ThisReturnPanel model={model.taxReturn} busy={model.busy} />}
+        />
         <main className="workspace">
           <WorkspaceHeader
             eyebrow={eyebrow}

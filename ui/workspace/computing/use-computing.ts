@@ -35,6 +35,12 @@ export interface ComputeRequest {
   shippedFolder: string;
 }
 
+/** A run of the document, and whether its results were kept beside its file. */
+export interface ComputeOutcome {
+  result: SolverRunResult;
+  kept: boolean;
+}
+
 /** Keeps a run's results beside the document's file, as the release's tools do, never through
  * a link or over the return; gives where, or why they could not be kept. */
 async function keepResults(
@@ -99,8 +105,10 @@ export function useComputing(
   }, []);
 
   const { begin, end, setError, setWarning, setNotice, setFolderUsed } = status;
+  /** Computes the document; gives the run and whether its results were kept beside its file, or
+   * null when the run could not be made. */
   const computeTax = useCallback(
-    async (request: ComputeRequest): Promise<void> => {
+    async (request: ComputeRequest): Promise<ComputeOutcome | null> => {
       begin();
       cancelAskedRef.current = false;
       setRunning((count) => count + 1);
@@ -135,7 +143,7 @@ export function useComputing(
           else showBanner();
           setFolderUsed(request.otsRoot);
         });
-        if (banner.kind === "error") return;
+        if (banner.kind === "error") return { result, kept: false };
         // Only a clean run of a real solver replaces the results kept beside a return, which
         // other returns may read. Only those are offered to state returns: the work folder's
         // copy goes with the next run.
@@ -145,17 +153,20 @@ export function useComputing(
             if ("kept" in keeping) {
               setKeptResults(keeping.kept);
               if (target.id === "us-1040") setFederalResults(keeping.kept);
+              return { result, kept: true };
             } else {
               warnings.push(keeping.failure);
               showBanner();
             }
           }
         }
+        return { result, kept: false };
       } catch (failure) {
         // A run the user cancelled says so as a notice: nothing went wrong.
         if (cancelAskedRef.current) setNotice(failureText(failure));
         else setError(failureText(failure));
         setFolderUsed(request.otsRoot);
+        return null;
       } finally {
         cancelAskedRef.current = false;
         setRunning((count) => count - 1);

@@ -129,7 +129,8 @@ export function useDocumentFiles({
       if (reply === "keep-both") path = await freeNameBeside(path);
       else if (reply !== "replace") return false;
     }
-    const text = doc.latest.current.templateText;
+    // The text as the last change left it: an edit made just before may not be drawn yet.
+    const text = doc.currentText();
     if (!(await mayWrite(path, text))) return false;
     try {
       const written = await writeOrMakeFolder(path, text);
@@ -267,11 +268,14 @@ export function useDocumentFiles({
     return loaded;
   }
 
-  async function loadFile(pathText: string): Promise<void> {
+  /** Loads the file at `pathText` as the document; true when its text is in place. */
+  async function loadFile(pathText: string): Promise<boolean> {
+    let loaded = false;
     await busyWhile(async () => {
       const path = wholePath(pathText);
-      if (path !== null && (await settleUnsaved())) await loadFileInto(path);
+      if (path !== null && (await settleUnsaved())) loaded = await loadFileInto(path);
     });
+    return loaded;
   }
 
   /**
@@ -362,6 +366,8 @@ export function useDocumentFiles({
 
   return {
     settleUnsaved,
+    /** Saves the document where it is, within a command already under way; true when saved. */
+    saveInPlace: () => saveDocument(),
     restoreText,
     loadBlankTemplate,
     loadFile,

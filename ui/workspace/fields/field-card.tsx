@@ -1,5 +1,5 @@
 import { FileCheck, Plus } from "lucide-react";
-import { memo, useId, useState } from "react";
+import { memo, useContext, useId, useState } from "react";
 
 import {
   amountMessage,
@@ -16,6 +16,8 @@ import {
 } from "../../template";
 import type { LastYearEntry } from "../../last-year";
 import { CapitalGainsField } from "./capital-gains-field";
+import { CarriedLine } from "./carried-line";
+import { CarryContext } from "./carry-context";
 import { FieldInstructions, InstructionsLabel } from "./field-instructions";
 import { FieldNoteBox } from "./field-note-box";
 import { FieldTitle } from "./field-title";
@@ -58,6 +60,7 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
   const id = useId();
   const [adding, setAdding] = useState(false);
   const held = useHeldField(field);
+  const carried = useContext(CarryContext).get(field.key) ?? null;
   const instructions = useFieldInstructions(field.key, field.comment);
   const [instructionsShown, setInstructionsShown] = useState(false);
   const instructionsId = `${id}-instructions`;
@@ -80,7 +83,13 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
       .join(" ") || undefined;
   return (
     <div
-      className={oneBox ? "tax-field" : "tax-field tax-field--list"}
+      className={[
+        "tax-field",
+        oneBox ? "" : "tax-field--list",
+        carried === null ? "" : `tax-field--linked tax-field--${carried.kind}`,
+      ]
+        .filter(Boolean)
+        .join(" ")}
       data-field-key={field.key}
       onFocus={() => {
         if (!oneBox) setHoldRows(true);
@@ -181,6 +190,7 @@ function FieldCardView({ field, onEdit, offer = null, lastYear = null }: FieldCa
       {offer !== null && "refusal" in offer && (
         <p className="value-row__refusal">{offer.refusal}</p>
       )}
+      {carried !== null && <CarriedLine field={field} line={carried} onEdit={onEdit} />}
       {lastYear !== null && <LastYearLine field={field} entry={lastYear} onEdit={onEdit} />}
       {hintId !== undefined && (
         <p id={hintId} className="tax-field__hint">

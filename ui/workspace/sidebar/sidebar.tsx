@@ -8,7 +8,7 @@ import {
   RefreshCw,
   Save,
 } from "lucide-react";
-import { useId } from "react";
+import { useId, type ReactNode } from "react";
 
 import {
   FORM_CATALOG,
@@ -87,9 +87,12 @@ function FormList({
 export function Sidebar({
   model,
   choice,
+  returnPanel = null,
 }: {
   model: WorkspaceModel;
   choice: FolderChoice<WorkspaceModel>;
+  /** The return folder's forms, under the OpenTaxSolver folder. */
+  returnPanel?: ReactNode;
 }) {
   const { busy } = model;
   // An action clicked while a folder typed just before is being taken runs on that folder.
@@ -105,6 +108,8 @@ export function Sidebar({
       </div>
 
       <FolderBox model={model} choice={choice} />
+
+      {returnPanel}
 
       <FormList model={model} choice={choice} />
 

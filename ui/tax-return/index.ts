@@ -1,0 +1,47 @@
+export { FORM_LINKS, linksInto, linksOutOf, type FormLink, type LinkSource } from "./form-links";
+export { identityLinks } from "./identity-links";
+export { linkedValue, resultAmounts, type LinkedValue, type SourceForm } from "./linked-value";
+export {
+  carryValues,
+  fieldValue,
+  fieldsByKey,
+  writeValue,
+  type CarryMark,
+  type Carrying,
+} from "./carry-values";
+export { computingOrder, type ComputeStep } from "./computing-order";
+export {
+  filledOlder,
+  formStandings,
+  runRecord,
+  type FormRecord,
+  type FormState,
+  type RunRecord,
+  type Standing,
+} from "./form-standing";
+export {
+  filledName,
+  inCatalogOrder,
+  mayBeReturnFile,
+  resultsName,
+  returnForms,
+  type FolderText,
+} from "./return-folder";
+export {
+  NO_RECORD,
+  RETURN_RECORD_NAME,
+  readReturnRecord,
+  withFormRecord,
+  writeReturnRecord,
+  type ReturnRecord,
+} from "./return-record";
+export {
+  carryText,
+  destinationText,
+  formTitle,
+  linkSourceText,
+  shownValue,
+  standingText,
+  takeValueText,
+} from "./return-texts";
+export { outgoingLines, type OutgoingLine } from "./outgoing-lines";

@@ -1,0 +1,275 @@
+// @vitest-environment jsdom
+import { screen, waitFor, within } from "@testing-library/react";
+import { describe, expect, it } from "vitest";
+
+import { FORM_CATALOG } from "../../catalog";
+import { readReturnRecord } from "../../tax-return";
+import type { FakeBridge } from "../../test/fake-bridge";
+import { WINDOW_START, renderWorkspace } from "../../test/render-workspace";
+import { solverRun } from "../../test/solver-run";
+
+// A return folder on a fake disk, computed by fake solvers that print what the real ones would
+// from the values they are given: enough to follow values from form to form.
+
+const FOLDER = "/home/ann/2025";
+
+const TEMPLATES: Record<string, string> = {
+  "us-1040": [
+    "Title:  US Federal 1040 Tax Form - 2025",
+    "Status  Single  { Single, Married/Joint }",
+    "S1_3   ;  { Business income/loss. (Sched C) }",
+    "S1_15  ;  { Deductable part of self-employment tax. }",
+    "S2_4   ;  { Self-employment tax. Sched SE }",
+    "Your1stName:",
+    "YourLastName:",
+    "",
+  ].join("\n"),
+  "us-1040-sched-c": [
+    "Title: US 1040 Schedule C - 2025",
+    "YourName:",
+    "L1   ;  { Gross receipts }",
+    "L28  ;  { Total expenses }",
+    "",
+  ].join("\n"),
+  "us-1040-sched-se": ["Title: US 1040 Schedule SE - 2025", "L2  ;  { Net profit }", ""].join("\n"),
+  "or-40": [
+    "Title: Oregon Form OR-40 - 2025",
+    "FileName1040:  { File-name of Form 1040 output file. }",
+    "L5  ;",
+    "",
+  ].join("\n"),
+};
+
+const idOfTemplate = new Map(FORM_CATALOG.map((form) => [form.templatePath, form.id]));
+const idOfSolver = new Map(FORM_CATALOG.map((form) => [form.solverName, form.id]));
+
+/** The value of `key` in a fake return's text, as a number (0 for none). */
+function amount(text: string, key: string): number {
+  const found = new RegExp(`^${key}[ \\t]+([-\\d.]+)`, "m").exec(text);
+  return found === null ? 0 : Number(found[1]);
+}
+
+/** The results each fake solver prints for a return's text. */
+const SOLVERS: Record<string, (text: string) => string> = {
+  "us-1040-sched-c": (text) =>
+    `L31 = ${(amount(text, "L1") - amount(text, "L28")).toFixed(2)}  Net Profit (loss)\n`,
+  "us-1040-sched-se": (text) => {
+    const tax = amount(text, "L2") * 0.153;
+    return `L12 = ${tax.toFixed(2)}\nL13 = ${(tax / 2).toFixed(2)}\n`;
+  },
+  "us-1040": (text) =>
+    `L11a = ${(amount(text, "S1_3") - amount(text, "S1_15")).toFixed(2)}\nL24 = ${amount(text, "S2_4").toFixed(2)}\n`,
+  "or-40": (text) => {
+    // The rest of the line is the name, as Oregon's solver reads it; a comment is no part of it.
+    const named = (/^FileName1040:[ \t]*(\S.*)$/m.exec(text)?.[1] ?? "").replace(/\s*\{.*$/, "");
+    if (named !== `${FOLDER}/US_1040_2025_out.txt`)
+      throw new Error(`not the 1040 results: ${named}`);
+    return "L7 = 100\n";
+  },
+};
+
+interface FakeDisk {
+  files: Map<string, string>;
+  runs: string[];
+  /** Forms whose solver fails. */
+  failing: Set<string>;
+}
+
+function prepareFolder(bridge: FakeBridge, disk: FakeDisk): void {
+  let clock = 1_000;
+  const times = new Map<string, number>();
+  const write = (path: string, content: string) => {
+    disk.files.set(path, content);
+    clock += 10;
+    times.set(path, clock);
+  };
+  for (const [path, content] of disk.files) write(path, content);
+  bridge.answer("window_start", { ...WINDOW_START, startFile: FOLDER });
+  bridge.answerWith("file_exists", ({ path }) =>
+    path === FOLDER
+      ? { exists: true, modified: 1, folder: true }
+      : { exists: disk.files.has(path as string), modified: times.get(path as string) ?? null },
+  );
+  bridge.answerWith("read_template", ({ templatePath }) => ({
+    content: TEMPLATES[idOfTemplate.get(templatePath as string) ?? ""] ?? "Title: Other\n",
+  }));
+  bridge.answerWith("list_folder", () => ({
+    entries: [...disk.files.keys()]
+      .filter(
+        (path) => path.startsWith(`${FOLDER}/`) && !path.slice(FOLDER.length + 1).startsWith("."),
+      )
+      .sort()
+      .map((path) => ({
+        name: path.slice(FOLDER.length + 1),
+        modified: times.get(path) ?? 0,
+        modifiedNs: `${times.get(path) ?? 0}000000`,
+        size: disk.files.get(path)?.length ?? 0,
+      })),
+  }));
+  bridge.answerWith("read_text_file", ({ path }) => {
+    const content = disk.files.get(path as string);
+    if (content === undefined) throw `No such file: ${path as string}`;
+    return { content };
+  });
+  bridge.answerWith("write_text_file", ({ path, content }) => {
+    write(path as string, content as string);
+    return { path };
+  });
+  bridge.answerWith("keep_results", ({ returnPath, content }) => {
+    const path = (returnPath as string).replace(/\.txt$/, "_out.txt");
+    write(path, content as string);
+    return { path };
+  });
+  bridge.answerWith("run_solver", ({ solverName, content }) => {
+    const formId = idOfSolver.get(solverName as string) as string;
+    disk.runs.push(formId);
+    if (disk.failing.has(formId)) {
+      return solverRun({ status_code: 1, stdout: "ERROR: Could not read line L2.\n" });
+    }
+    return solverRun({ output_text: SOLVERS[formId]?.(content as string) ?? "" });
+  });
+}
+
+function household(): FakeDisk {
+  const files = new Map<string, string>([
+    [
+      `${FOLDER}/US_1040_2025.txt`,
+      (TEMPLATES["us-1040"] as string)
+        .replace("Your1stName:", "Your1stName: Ann")
+        .replace("YourLastName:", "YourLastName: Lee"),
+    ],
+    [
+      `${FOLDER}/US_1040Sched_C_2025.txt`,
+      (TEMPLATES["us-1040-sched-c"] as string)
+        .replace("L1   ;", "L1  50000 ;")
+        .replace("L28  ;", "L28  20000 ;"),
+    ],
+    [`${FOLDER}/Schedule SE.txt`, TEMPLATES["us-1040-sched-se"] as string],
+    [`${FOLDER}/OR_40_2025.txt`, TEMPLATES["or-40"] as string],
+    [`${FOLDER}/notes.txt`, "Not a return\n"],
+  ]);
+  return { files, runs: [], failing: new Set() };
+}
+
+async function openHousehold(disk: FakeDisk) {
+  const rendered = await renderWorkspace({
+    prepare: (bridge) => prepareFolder(bridge, disk),
+  });
+  await screen.findByText(`Opened the return folder ${FOLDER}: 4 forms.`);
+  return rendered;
+}
+
+function formLine(title: string): HTMLElement {
+  const list = screen.getByRole("list", { name: "The return's forms" });
+  return within(list).getByRole("button", { name: new RegExp(`^${title}`) });
+}
+
+describe("the return folder", () => {
+  it("opens a folder named at start, lists its forms by title line or name, and opens the 1040", async () => {
+    const disk = household();
+    await openHousehold(disk);
+    const list = screen.getByRole("list", { name: "The return's forms" });
+    expect(
+      within(list)
+        .getAllByRole("button")
+        .map((button) => button.textContent),
+    ).toEqual([
+      "US 1040Not computed",
+      "Schedule CNot computed",
+      "Schedule SENot started",
+      "Oregon 40Not started",
+    ]);
+    expect(formLine("US 1040")).toHaveAttribute("aria-current", "true");
+    await waitFor(() => expect(document.title).toBe("US_1040_2025.txt \u2014 Quillix"));
+  });
+
+  it("computes every form in order, carrying values, and keeps the record in the folder", async () => {
+    const disk = household();
+    const { user } = await openHousehold(disk);
+    await user.click(screen.getByRole("button", { name: "Compute all" }));
+    await screen.findByText("Computed all 4 forms of the return in 4 runs.");
+    expect(disk.runs).toEqual(["us-1040-sched-c", "us-1040-sched-se", "us-1040", "or-40"]);
+    // Schedule SE took Schedule C's profit; Oregon reads the 1040's results by their full name.
+    expect(disk.files.get(`${FOLDER}/Schedule SE.txt`)).toContain("L2  30000.00 ;");
+    expect(disk.files.get(`${FOLDER}/OR_40_2025.txt`)).toContain(
+      `FileName1040:  ${FOLDER}/US_1040_2025_out.txt { File-name`,
+    );
+    // The 1040's name went into Schedule C, and its own figures came from C and SE.
+    expect(disk.files.get(`${FOLDER}/US_1040Sched_C_2025.txt`)).toMatch(/^YourName:\s+Ann Lee$/m);
+    expect(disk.files.get(`${FOLDER}/US_1040_2025_out.txt`)).toBe(
+      "L11a = 27705.00\nL24 = 4590.00\n",
+    );
+    for (const title of ["US 1040", "Schedule C", "Schedule SE", "Oregon 40"]) {
+      expect(formLine(title)).toHaveTextContent("Computed");
+    }
+    const record = readReturnRecord(disk.files.get(`${FOLDER}/.quillix-return.json`) ?? "");
+    expect(record.forms["US_1040_2025.txt"]?.lastCarried).toEqual({
+      S1_3: "30000.00",
+      S1_15: "2295.00",
+      S2_4: "4590.00",
+    });
+    // The open 1040 shows where its values came from.
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(await screen.findByText("From Schedule C, line 31: 30,000.00")).toBeInTheDocument();
+  });
+
+  it("marks every form downstream out of date as soon as a source changes, before any run", async () => {
+    const disk = household();
+    const { user } = await openHousehold(disk);
+    await user.click(screen.getByRole("button", { name: "Compute all" }));
+    await screen.findByText(/^Computed all 4 forms/);
+    await user.click(formLine("Schedule C"));
+    await waitFor(() => expect(formLine("Schedule C")).toHaveAttribute("aria-current", "true"));
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    const expenses = await screen.findByRole("textbox", { name: /^Line 28/ });
+    await user.clear(expenses);
+    await user.type(expenses, "25000");
+    await waitFor(() =>
+      expect(formLine("Schedule SE")).toHaveTextContent("Out of date: Schedule C changed"),
+    );
+    for (const title of ["Schedule C", "US 1040", "Oregon 40"]) {
+      expect(formLine(title)).toHaveTextContent("Out of date: Schedule C changed");
+    }
+  });
+
+  it("keeps a value the filer typed into a carried field, and offers the source's", async () => {
+    const disk = household();
+    const path = `${FOLDER}/US_1040_2025.txt`;
+    disk.files.set(path, (disk.files.get(path) as string).replace("S1_3   ;", "S1_3   12345 ;"));
+    const { user } = await openHousehold(disk);
+    await user.click(screen.getByRole("button", { name: "Compute all" }));
+    await screen.findByText(/^Computed all 4 forms/);
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(await screen.findByText("Schedule C, line 31 gives 30,000.00")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Use 30,000.00 from Schedule C" }));
+    expect(await screen.findByText("From Schedule C, line 31: 30,000.00")).toBeInTheDocument();
+    // The open form took the value as an edit of the filer's: undo brings the typed one back.
+    await user.keyboard("{Control>}z{/Control}");
+    expect(await screen.findByText("Schedule C, line 31 gives 30,000.00")).toBeInTheDocument();
+  });
+
+  it("stops at the first form that fails, says which and why, and keeps the forms before it", async () => {
+    const disk = household();
+    disk.failing.add("us-1040-sched-se");
+    const { user } = await openHousehold(disk);
+    await user.click(screen.getByRole("button", { name: "Compute all" }));
+    expect(
+      await screen.findByText(
+        "Compute all stopped at Schedule SE: Solver exited with status 1: ERROR: Could not read line L2.",
+      ),
+    ).toBeInTheDocument();
+    expect(disk.runs).toEqual(["us-1040-sched-c", "us-1040-sched-se"]);
+    expect(formLine("Schedule C")).toHaveTextContent("Computed");
+    expect(formLine("Schedule SE")).toHaveTextContent(
+      "Failed: Solver exited with status 1: ERROR: Could not read line L2.",
+    );
+  });
+
+  it("adds a form from its blank template under the form's own file name and opens it", async () => {
+    const disk = household();
+    const { user } = await openHousehold(disk);
+    await user.selectOptions(screen.getByRole("combobox", { name: "Add form" }), "HSA Form 8889");
+    await screen.findByText("Added HSA Form 8889 to the return as HSA_Form_8889_2025.txt.");
+    expect(disk.files.get(`${FOLDER}/HSA_Form_8889_2025.txt`)).toBe("Title: Other\n");
+  });
+});

@@ -1,0 +1,23 @@
+// What the banner says about the return folder.
+
+/** After a return folder opened. */
+export function returnOpenedNotice(folder: string, forms: number): string {
+  if (forms === 0)
+    return `Opened the return folder ${folder}: it holds no form yet. Add its forms with "Add form".`;
+  return `Opened the return folder ${folder}: ${forms === 1 ? "1 form" : `${forms} forms`}.`;
+}
+
+/** After a form was added to the return. */
+export function formAddedNotice(title: string, fileName: string): string {
+  return `Added ${title} to the return as ${fileName}.`;
+}
+
+/** Why a form cannot be added under its own file name. */
+export function formInReturnText(fileName: string, title: string): string {
+  return `${fileName} already stands in the return folder but is no ${title} return: rename it, or open it with "Load file".`;
+}
+
+/** After "Compute all" ran every form. */
+export function computedAllNotice(forms: number, runs: number): string {
+  return `Computed all ${forms === 1 ? "1 form" : `${forms} forms`} of the return in ${runs === 1 ? "1 run" : `${runs} runs`}.`;
+}

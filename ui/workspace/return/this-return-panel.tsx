@@ -1,0 +1,108 @@
+import { FolderOpen, FolderPlus, ListChecks } from "lucide-react";
+import { useId } from "react";
+
+import { FORM_CATALOG } from "../../catalog";
+import { fileName } from "../file-paths";
+import type { ReturnFolderModel } from "./use-return-folder";
+import "./return-panel.css";
+
+/** The return folder in the sidebar: its forms, where each stands, "Add form" and "Compute all". */
+export function ThisReturnPanel({ model, busy }: { model: ReturnFolderModel; busy: boolean }) {
+  const headingId = useId();
+  const addId = useId();
+  const present = new Set(model.lines.map((line) => line.formId));
+  const addable = FORM_CATALOG.filter((form) => !present.has(form.id));
+  return (
+    <section className="return-panel" aria-labelledby={headingId}>
+      <h2 id={headingId} className="return-panel__heading">
+        This return
+      </h2>
+      {model.folder === null ? (
+        <p className="field-stack__note">
+          Keep the year&apos;s forms in one folder: Quillix carries the figures from one form into
+          the next and computes them in order.
+        </p>
+      ) : (
+        <>
+          <p className="return-panel__folder" data-tip={model.folder}>
+            {fileName(model.folder) || model.folder}
+          </p>
+          {model.lines.length > 0 && (
+            <ul className="return-forms" aria-label="The return's forms">
+              {model.lines.map((line) => (
+                <li key={line.formId}>
+                  <button
+                    type="button"
+                    className="return-form"
+                    aria-current={line.open ? "true" : undefined}
+                    disabled={busy}
+                    onClick={() => void model.openReturnForm(line.formId)}
+                  >
+                    <span className="return-form__title">{line.title}</span>
+                    <span
+                      className={`return-form__standing return-form__standing--${line.standing.kind}`}
+                    >
+                      {line.text}
+                    </span>
+                    {line.filledOlder && (
+                      <span className="return-form__filled">
+                        Filled forms older than its results
+                      </span>
+                    )}
+                  </button>
+                </li>
+              ))}
+            </ul>
+          )}
+          <div className="field-stack">
+            <label htmlFor={addId}>Add form</label>
+            <select
+              id={addId}
+              value=""
+              disabled={busy || addable.length === 0}
+              onChange={(event) => {
+                if (event.target.value !== "") void model.addForm(event.target.value);
+              }}
+            >
+              <option value="">Choose a form to add…</option>
+              {addable.map((form) => (
+                <option key={form.id} value={form.id}>
+                  {form.title}
+                </option>
+              ))}
+            </select>
+          </div>
+          <button
+            type="button"
+            className="button button--secondary"
+            disabled={busy || model.lines.length === 0}
+            onClick={() => void model.computeAll()}
+          >
+            <ListChecks size={17} strokeWidth={2} aria-hidden="true" />
+            Compute all
+          </button>
+        </>
+      )}
+      <div className="return-panel__folders">
+        <button
+          type="button"
+          className="button button--secondary"
+          disabled={busy}
+          onClick={() => void model.newReturnFolder()}
+        >
+          <FolderPlus size={17} strokeWidth={2} aria-hidden="true" />
+          New return folder…
+        </button>
+        <button
+          type="button"
+          className="button button--secondary"
+          disabled={busy}
+          onClick={() => void model.chooseReturnFolder()}
+        >
+          <FolderOpen size={17} strokeWidth={2} aria-hidden="true" />
+          Open return folder…
+        </button>
+      </div>
+    </section>
+  );
+}
