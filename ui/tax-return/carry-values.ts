@@ -48,12 +48,17 @@ export function fieldValue(field: ReturnField): string {
 export function writeValue(text: string, field: ReturnField, value: string): string | null {
   if (field.list === null) return rewriteFieldLine(text, field, value);
   const rows = valueRows(field.list).filter((row) => row.words.length > 0);
-  if (rows.length > 1) return null;
+  // Several values, on one line or on several, are the filer's own.
+  if (rows.length > 1 || (rows[0]?.words.length ?? 0) > 1) return null;
   const row = rows[0] ?? field.list.keyLine;
   const line = text.split("\n")[row.lineIndex] ?? "";
-  // A value put right before the ";" that closes the list stays apart from it.
-  const closes = line.charAt(row.valueSpan.end) === ";" && value !== "";
-  return replaceInLine(text, row.lineIndex, row.valueSpan, closes ? `${value} ` : value);
+  if (value === "") return replaceInLine(text, row.lineIndex, row.valueSpan, value);
+  // A value stays apart from the key it follows and from the ";" or comment right after it: the
+  // solver would read them as one word.
+  const joinsBefore = !/^[ \t]?$/.test(line.charAt(row.valueSpan.start - 1));
+  const joinsAfter = /^[;{]$/.test(line.charAt(row.valueSpan.end));
+  const written = `${joinsBefore ? " " : ""}${value}${joinsAfter ? " " : ""}`;
+  return replaceInLine(text, row.lineIndex, row.valueSpan, written);
 }
 
 /** Every field of a form's text by key, the first of a key that occurs twice. */
@@ -107,17 +112,19 @@ export function carryValues(
     const field = fieldsByKey(current, schema).get(link.key);
     if (field === undefined || marks.has(link.key)) continue;
     const given = linkedValue(link, sources.get(link.from), valueOfSource(link.from));
+    const now = fieldValue(field);
+    const last = lastCarried[link.key];
     if (given.kind !== "value") {
       marks.set(link.key, { kind: "waiting", link, why: given });
+      // Still the source's value: once the source has news, it is carried over this one.
+      if (last !== undefined && holdsLinkedValue(link, now, last)) carried[link.key] = last;
       continue;
     }
-    const now = fieldValue(field);
     if (holdsLinkedValue(link, now, given.value)) {
       marks.set(link.key, { kind: "carried", link, value: given.value });
       carried[link.key] = given.value;
       continue;
     }
-    const last = lastCarried[link.key];
     const mayCarry = now.trim() === "" || (last !== undefined && holdsLinkedValue(link, now, last));
     if (mayCarry && !write) {
       marks.set(link.key, { kind: "due", link, value: given.value });

@@ -1,4 +1,4 @@
-import type { FormSchema } from "../template";
+import { readReturn, type FormSchema } from "../template";
 import { fieldValue, fieldsByKey } from "./carry-values";
 import type { FormLink } from "./form-links";
 import { holdsLinkedValue, linkedValue, type SourceForm } from "./linked-value";
@@ -65,8 +65,9 @@ function print(text: string): string {
 /** A print of the values of a form's fields that no link fills. */
 export function ownPrint(text: string, schema: FormSchema | null, linked: ReadonlySet<string>) {
   const parts: string[] = [];
-  for (const [key, field] of fieldsByKey(text, schema)) {
-    if (!linked.has(key)) parts.push(`${key}\u0000${fieldValue(field)}`);
+  // Every field, the second of a key the form has twice (the 1040's Rollover) included.
+  for (const field of readReturn(text, schema)) {
+    if (!linked.has(field.key)) parts.push(`${field.key}\u0000${fieldValue(field)}`);
   }
   return print(parts.join("\u0001"));
 }
@@ -80,13 +81,16 @@ export function readsPrint(resultsText: string, reads: readonly string[]): strin
   return print(taken.join("\n"));
 }
 
-/** What a form's run on `text` ran on, for its record. */
+/** What a form's run on `text` ran on, for its record; `sources` are the return's forms. */
 export function runRecord(
   text: string,
   schema: FormSchema | null,
-  links: readonly FormLink[],
+  allLinks: readonly FormLink[],
   sources: ReadonlyMap<string, SourceForm>,
 ): RunRecord {
+  // A link from a form the return lacks fills nothing: its key is the filer's, as the standing
+  // judges it.
+  const links = allLinks.filter((link) => sources.has(link.from));
   const fields = fieldsByKey(text, schema);
   const linkedAtRun: Record<string, string> = {};
   const reads: Record<string, string> = {};
@@ -125,7 +129,10 @@ function ownCause(
     const field = fields.get(link.key);
     if (field === undefined) continue;
     const now = fieldValue(field);
-    if ((run.linkedAtRun[link.key] ?? "") !== now) return link.from;
+    const last = form.record?.lastCarried[link.key];
+    const holdsCarried = last !== undefined && holdsLinkedValue(link, now, last);
+    // Changed since the run: by a carrying from the source, or by the filer's own hand.
+    if ((run.linkedAtRun[link.key] ?? "") !== now) return holdsCarried ? link.from : form.formId;
     const source = forms.get(link.from);
     if (source === undefined || source.resultsText === null) continue;
     if (link.source.kind === "results-file") {
@@ -134,14 +141,13 @@ function ownCause(
         return link.from;
       }
     } else if (link.source.kind === "results") {
-      // A value still to be carried: the field holds what was carried before, the source has news.
+      // A value still to be carried: the field is empty or holds what was carried before, and
+      // the source has news.
       const given = linkedValue(link, source, () => "");
-      const last = form.record?.lastCarried[link.key];
       if (
         given.kind === "value" &&
         !holdsLinkedValue(link, now, given.value) &&
-        last !== undefined &&
-        holdsLinkedValue(link, now, last)
+        (now.trim() === "" || holdsCarried)
       ) {
         return link.from;
       }
@@ -160,7 +166,9 @@ export function formStandings(
   const sources = new Map<string, string[]>();
   for (const form of forms.values()) {
     const links = linksOf(form).filter((link) => forms.has(link.from));
-    sources.set(form.formId, [...new Set(links.map((link) => link.from))]);
+    // A form that takes only another's text (the filer's names) does not hang on its results.
+    const readers = links.filter((link) => link.source.kind !== "text");
+    sources.set(form.formId, [...new Set(readers.map((link) => link.from))]);
     standings.set(form.formId, ownStanding(form, links, forms));
   }
   // Each round carries a change one form further down; loops end, as a standing only worsens.

@@ -41,7 +41,23 @@ export function resultAmounts(resultsText: string, keys: readonly string[]): Amo
     const amount = readAmount(line.value);
     if (amount !== null) found.set(line.key, amount);
   }
+  for (const key of wanted) {
+    const amount = found.has(key) ? null : bareAmount(resultsText, key);
+    if (amount !== null) found.set(key, amount);
+  }
   return keys.flatMap((key) => found.get(key) ?? []);
+}
+
+/** The amount of the first line printed as the key, blanks and an amount, with no "=": Form 2210
+ * prints its penalty as "L19 0.00". */
+function bareAmount(resultsText: string, key: string): Amount | null {
+  for (const raw of resultsText.split(/\r?\n/)) {
+    const line = raw.replace(/^[ \t]+/, "");
+    if (!line.startsWith(key) || !/^[ \t]/.test(line.slice(key.length))) continue;
+    const amount = readAmount(line.slice(key.length).trim().split(/[ \t]/, 1)[0] ?? "");
+    if (amount !== null) return amount;
+  }
+  return null;
 }
 
 /** What a link gives its target key now. */
@@ -51,10 +67,12 @@ export function linkedValue(
   sourceValueOf: ValueOf,
 ): LinkedValue {
   const from = link.source;
+  // Without its source form, no value: a field the filer filled stays as it is.
+  if (source === undefined) return { kind: "not-computed" };
   if (from.kind === "text") {
     return { kind: "value", value: from.compose(from.keys.map(sourceValueOf)) };
   }
-  if (source === undefined || source.resultsText === null) return { kind: "not-computed" };
+  if (source.resultsText === null) return { kind: "not-computed" };
   if (from.kind === "results") {
     const amounts = resultAmounts(source.resultsText, from.lines);
     // A line the solver leaves out is one it had nothing for.
