@@ -148,6 +148,30 @@ describe("carryValues on small texts", () => {
     });
   });
 
+  it("takes the source's value over the blank template's own, and keeps one the filer chose", () => {
+    const status = identityLinks("form-8812", new Set(["Status"]));
+    const federal = source("us-1040", null, "Title: US 1040\nStatus  Married/Joint\n");
+    const blank = (key: string) => (key === "Status" ? "Single" : "");
+    const untouched = "Title: Form 8812\nStatus  Single  { Single, Married/Joint }\n";
+    const carried = carryValues(
+      untouched,
+      null,
+      status,
+      sourcesOf(federal),
+      {},
+      new Map(),
+      true,
+      blank,
+    );
+    expect(carried.text).toBe(
+      "Title: Form 8812\nStatus  Married/Joint { Single, Married/Joint }\n",
+    );
+    const chosen = untouched.replace("Single ", "Head_of_House ");
+    const kept = carryValues(chosen, null, status, sourcesOf(federal), {}, new Map(), true, blank);
+    expect(kept.text).toBe(chosen);
+    expect(kept.marks.get("Status")?.kind).toBe("differs");
+  });
+
   it("marks nothing for a link into a key the text lacks", () => {
     const carrying = carryValues("Title: x\nL9 ;\n", null, [NET_PROFIT], sourcesOf(SCHED_C), {});
     expect(carrying.marks.size).toBe(0);

@@ -81,8 +81,9 @@ export function valuesOf(text: string, schema: FormSchema | null): ValueOf {
 /**
  * Carries the sources' values into a form's text: an empty field, or one that still holds the
  * value last carried into it (`lastCarried`), takes its source's value; one the filer typed
- * otherwise keeps it and is marked so. Without `write`, the text stays as it is and the fields
- * that would take a value are marked due.
+ * otherwise keeps it and is marked so. A field that still holds its blank template's value
+ * (`blank`, such as "Status Single") counts as empty. Without `write`, the text stays as it is and
+ * the fields that would take a value are marked due.
  */
 export function carryValues(
   text: string,
@@ -92,6 +93,7 @@ export function carryValues(
   lastCarried: Readonly<Record<string, string>>,
   sourceSchemas: ReadonlyMap<string, FormSchema | null> = new Map(),
   write = true,
+  blank: ValueOf = () => "",
 ): Carrying {
   const marks = new Map<string, CarryMark>();
   const carried: Record<string, string> = {};
@@ -125,7 +127,8 @@ export function carryValues(
       carried[link.key] = given.value;
       continue;
     }
-    const mayCarry = now.trim() === "" || (last !== undefined && holdsLinkedValue(link, now, last));
+    const untouched = now.trim() === "" || now.trim() === blank(link.key).trim();
+    const mayCarry = untouched || (last !== undefined && holdsLinkedValue(link, now, last));
     if (mayCarry && !write) {
       marks.set(link.key, { kind: "due", link, value: given.value });
       continue;

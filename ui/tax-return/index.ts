@@ -5,6 +5,7 @@ export {
   carryValues,
   fieldValue,
   fieldsByKey,
+  valuesOf,
   writeValue,
   type CarryMark,
   type Carrying,

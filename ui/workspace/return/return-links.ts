@@ -2,6 +2,7 @@ import {
   FORM_LINKS,
   carryValues,
   identityLinks,
+  valuesOf,
   resultsName,
   type Carrying,
   type FormLink,
@@ -44,6 +45,11 @@ export function schemasOf(folder: ReturnFolder): Map<string, FormSchema | null> 
   return new Map([...folder.forms.values()].map((form) => [form.formId, form.schema]));
 }
 
+/** A form's values as its blank template holds them. */
+export function blankValues(form: ReturnForm): (key: string) => string {
+  return form.template === null ? () => "" : valuesOf(form.template, form.schema);
+}
+
 /** A form's part of the record; a form with none has carried nothing yet. */
 export function formRecord(record: ReturnRecord, form: ReturnForm): FormRecord {
   return record.forms[form.fileName] ?? { lastCarried: {} };
@@ -65,6 +71,8 @@ export function carryInto(
     sources,
     formRecord(folder.record, form).lastCarried,
     schemasOf(folder),
+    true,
+    blankValues(form),
   );
   return { ...carrying, links, sources };
 }

@@ -32,7 +32,14 @@ import {
   type ReturnFolder,
   type ReturnForm,
 } from "./return-files";
-import { carryInto, formRecord, returnLinksInto, schemasOf, sourceForms } from "./return-links";
+import {
+  blankValues,
+  carryInto,
+  formRecord,
+  returnLinksInto,
+  schemasOf,
+  sourceForms,
+} from "./return-links";
 import {
   computedAllNotice,
   formAddedNotice,
@@ -387,6 +394,7 @@ export function useReturnFolder({
       formRecord(folder.record, openForm).lastCarried,
       schemasOf(folder),
       false,
+      blankValues(openForm),
     ).marks;
   }, [folder, openForm, settledText]);
 
