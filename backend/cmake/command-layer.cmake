@@ -29,6 +29,7 @@ add_library(quillix_commands STATIC
   src/platform/real_path.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/file_info.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/interrupted_saves.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/run_cancel.cpp
