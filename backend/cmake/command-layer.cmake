@@ -11,6 +11,7 @@ add_library(quillix_commands STATIC
   src/dispatch.cpp
   src/commands/beside_return.cpp
   src/commands/file_commands.cpp
+  src/commands/folder_commands.cpp
   src/commands/form_files.cpp
   src/commands/run_solver.cpp
   src/commands/solver_path.cpp
