@@ -42,8 +42,8 @@ struct WindowActions {
   std::function<std::optional<std::string>(const std::string& path)> real_path;
 };
 
-// What the page learns about its start: the user's home folder for "~/", and the file the
-// program was asked to open, if any.
+// What the page learns about its start: the user's home folder for "~/", and the file or folder
+// the program was asked to open, if any.
 struct StartInfo {
   std::string home;
   std::optional<std::string> start_file;
