@@ -4,6 +4,7 @@ import {
   fillForms,
   findFormFiles,
   keepResults,
+  listFolder,
   readTemplate,
   readTextFile,
   runSolver,
@@ -126,6 +127,50 @@ describe("the command calls", () => {
     await expect(findFormFiles("", "a", "b")).rejects.toThrow(
       'At path: solver_found -- Expected a value of type `boolean`, but received: `"no"`',
     );
+  });
+
+  it("sends list_folder with the folder's path and yields its entries", async () => {
+    const entries = [
+      {
+        name: "CA_540_2025.txt",
+        modified: 1767400000000,
+        modifiedNs: "1767400000000000000",
+        size: 0,
+      },
+      {
+        name: "US_1040_2025.txt",
+        modified: 1767500000123,
+        modifiedNs: "1767500000123456700",
+        size: 15,
+      },
+    ];
+    const calls = fakeBridge({ entries });
+    await expect(listFolder("/home/ann/taxes/2025")).resolves.toEqual(entries);
+    fakeBridge({ entries: [] });
+    await expect(listFolder("/home/ann/empty")).resolves.toEqual([]);
+    expect(calls).toEqual([["list_folder", { path: "/home/ann/taxes/2025" }]]);
+  });
+
+  it.each([
+    ["no entries", {}, "At path: entries -- Expected an array value, but received: undefined"],
+    [
+      "the nanoseconds as a number",
+      { entries: [{ name: "a.txt", modified: 1, modifiedNs: 1000000, size: 1 }] },
+      "At path: entries.0.modifiedNs -- Expected a string, but received: 1000000",
+    ],
+    [
+      "an entry without its size",
+      { entries: [{ name: "a.txt", modified: 1, modifiedNs: "1000000" }] },
+      "At path: entries.0.size -- Expected a number, but received: undefined",
+    ],
+    [
+      "an entry with more than its four members",
+      { entries: [{ name: "a.txt", modified: 1, modifiedNs: "1000000", size: 1, folder: false }] },
+      "At path: entries.0.folder -- Expected a value of type `never`, but received: `false`",
+    ],
+  ])("fails list_folder with the check's message for %s", async (_, answer, message) => {
+    fakeBridge(answer);
+    await expect(listFolder("/home/ann/taxes/2025")).rejects.toThrow(message);
   });
 
   it("fails with the check's message when the answer has the wrong shape", async () => {

@@ -3,11 +3,13 @@ import {
   checkFileContentResult,
   checkFileWriteResult,
   checkFilledFormsResult,
+  checkFolderListResult,
   checkFormFilesResult,
   checkSolverRunResult,
   type FileContentResult,
   type FileWriteResult,
   type FilledFormsResult,
+  type FolderEntry,
   type FormFilesResult,
   type SolverRunResult,
 } from "./result-check";
@@ -64,6 +66,12 @@ export async function readTextFile(path: string): Promise<FileContentResult> {
 /** Writes one of the user's text files. */
 export async function writeTextFile(path: string, content: string): Promise<FileWriteResult> {
   return checkFileWriteResult(await callCommand("write_text_file", { path, content }));
+}
+
+/** The regular files directly in the folder at the absolute path `path`, links followed, hidden
+ * ones left out, sorted by the bytes of their names, each with when it was last modified. */
+export async function listFolder(path: string): Promise<FolderEntry[]> {
+  return checkFolderListResult(await callCommand("list_folder", { path })).entries;
 }
 
 /** Keeps a run's results beside the return at `returnPath`, as `<stem>_out.txt` with the return's

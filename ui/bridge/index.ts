@@ -4,6 +4,7 @@ export type {
   FileContentResult,
   FileWriteResult,
   FilledFormsResult,
+  FolderEntry,
   FormFilesResult,
   SolverRunResult,
 } from "./result-check";
@@ -13,6 +14,7 @@ export {
   filledFormsAddress,
   findFormFiles,
   keepResults,
+  listFolder,
   readTemplate,
   readTextFile,
   runSolver,

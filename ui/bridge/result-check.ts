@@ -1,4 +1,5 @@
 import {
+  array,
   boolean,
   nullable,
   number,
@@ -44,6 +45,22 @@ export interface SolverRunResult {
   output_not_utf8?: boolean;
 }
 
+/** One file of a folder, as `list_folder` names it. */
+export interface FolderEntry {
+  name: string;
+  /** When it was last modified, in milliseconds since the epoch. */
+  modified: number;
+  /** The same time in nanoseconds as decimal digits, as fine as the system keeps it. */
+  modifiedNs: string;
+  /** Its size in bytes. */
+  size: number;
+}
+
+/** Answer of `list_folder`: the folder's regular files that are not hidden, sorted by name. */
+export interface FolderListResult {
+  entries: FolderEntry[];
+}
+
 // superstruct's object() tests the declared members in order, then rejects undeclared ones.
 const FileContentShape: Describe<FileContentResult> = object({ content: string() });
 const FileWriteShape: Describe<FileWriteResult> = object({ path: string() });
@@ -53,6 +70,11 @@ const FormFilesShape: Describe<FormFilesResult> = object({
   template_found: boolean(),
   solver_path: string(),
   solver_found: boolean(),
+});
+const FolderListShape: Describe<FolderListResult> = object({
+  entries: array(
+    object({ name: string(), modified: number(), modifiedNs: string(), size: number() }),
+  ),
 });
 const SolverRunShape: Describe<SolverRunResult> = object({
   status_code: nullable(number()),
@@ -95,4 +117,9 @@ export function checkFormFilesResult(answer: unknown): FormFilesResult {
 /** A shallow copy of a sound `FilledFormsResult`; throws with the first failure otherwise. */
 export function checkFilledFormsResult(answer: unknown): FilledFormsResult {
   return checked(answer, FilledFormsShape);
+}
+
+/** A shallow copy of a sound `FolderListResult`; throws with the first failure otherwise. */
+export function checkFolderListResult(answer: unknown): FolderListResult {
+  return checked(answer, FolderListShape);
 }

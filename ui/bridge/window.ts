@@ -19,7 +19,7 @@ import { checked } from "./result-check";
 export interface WindowStart {
   /** The user's home folder, for paths that start with "~/". */
   home: string;
-  /** The file the program was asked to open, if any. */
+  /** The file or folder the program was asked to open, if any. */
   startFile: string | null;
   /** The OpenTaxSolver folder shipped with the program, whose files are samples to copy. */
   shippedFolder: string;
@@ -43,6 +43,8 @@ export interface FileStatus {
   exists: boolean;
   modified: number | null;
   link?: boolean;
+  /** True when the path, its links followed, is a folder. */
+  folder?: boolean;
   /** The same time in nanoseconds as decimal digits, as fine as the system keeps it. */
   modifiedNs?: string | null;
   /** The file's size in bytes. */
@@ -53,6 +55,7 @@ const FileStatusShape: Describe<FileStatus> = object({
   exists: boolean(),
   modified: nullable(number()),
   link: optional(boolean()),
+  folder: optional(boolean()),
   modifiedNs: optional(nullable(string())),
   size: optional(nullable(number())),
 });
