@@ -171,7 +171,7 @@ snapshot >"$run_dir/installed"
 step "Checking the command line and the installed files"
 [ "$(as_user quillix --version)" = "quillix $version" ] ||
   session_fail "quillix --version printed '$(as_user quillix --version)', expected 'quillix $version'"
-[ "$(as_user quillix --help | head -n 1)" = "Usage: quillix [OPTION]... [FILE]" ] ||
+[ "$(as_user quillix --help | head -n 1)" = "Usage: quillix [OPTION]... [FILE | FOLDER]" ] ||
   session_fail "quillix --help does not start with its usage line"
 for path in /usr/share/man/man1/quillix.1.gz /usr/share/applications/com.quillix.desktop.desktop \
   /usr/share/metainfo/com.quillix.desktop.metainfo.xml \

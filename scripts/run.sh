@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Quillix; run.sh FILE opens FILE in it.
-#   run.sh [FILE]
+# Sets up, builds and starts Quillix; run.sh FILE opens FILE in it, run.sh FOLDER the return of
+# one tax year in FOLDER.
+#   run.sh [FILE | FOLDER]
 set -euo pipefail
 repo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 

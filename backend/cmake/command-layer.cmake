@@ -11,6 +11,7 @@ add_library(quillix_commands STATIC
   src/dispatch.cpp
   src/commands/beside_return.cpp
   src/commands/file_commands.cpp
+  src/commands/folder_commands.cpp
   src/commands/form_files.cpp
   src/commands/run_solver.cpp
   src/commands/solver_path.cpp
@@ -29,6 +30,7 @@ add_library(quillix_commands STATIC
   src/platform/real_path.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/error_text.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/files.${QUILLIX_PLATFORM_SUFFIX}.cpp
+  src/platform/file_info.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/interrupted_saves.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/process.${QUILLIX_PLATFORM_SUFFIX}.cpp
   src/platform/run_cancel.cpp

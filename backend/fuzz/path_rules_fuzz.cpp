@@ -3,7 +3,8 @@
 // whole path and whether it is also checked as a PDF; the rest is the text. Properties checked on
 // every input:
 // - a path confined to a folder never leaves it: the result is the folder, one separator and
-//   names only, none empty, ".", ".." or a drive designation, and no NUL;
+//   names only, none empty, ".", ".." or a drive designation, and no NUL; an absolute path is
+//   never confined;
 // - every decoded character is the well-formed UTF-8 encoding of a scalar value, and every
 //   ill-formed step is as short as the standard's maximal subparts allow;
 // - lossy decoding yields valid UTF-8, changes nothing in valid text, and is stable;
@@ -96,6 +97,7 @@ bool is_separator(char c, const platform_values& platform) {
 void check_confined(std::string_view relative, const platform_values& platform) {
   const std::string root = platform.separator == '\\' ? "C:\\ots\\root" : "/ots/root";
   const auto resolved = resolve_inside_root(root, relative, platform);
+  check(!resolved || !is_absolute_path(relative, platform));
   if (!resolved) {
     return;
   }

@@ -43,11 +43,12 @@ CommandLine parse_command_line(std::span<const std::string_view> args, bool auto
 }
 
 std::string help_text() {
-  return "Usage: quillix [OPTION]... [FILE]\n"
+  return "Usage: quillix [OPTION]... [FILE | FOLDER]\n"
          "Desktop tax form editor for OpenTaxSolver 2025 templates.\n"
          "\n"
          "Opens the Quillix window on the OpenTaxSolver 2025 forms and solvers that ship with\n"
-         "it. With a FILE, the window opens that return as its document.\n"
+         "it. With a FILE, the window opens that return as its document. With a FOLDER, the\n"
+         "window opens it as the return of one tax year: every form's file in it.\n"
          "\n"
          "Options:\n"
          "  -h, --help     show this help and exit\n"

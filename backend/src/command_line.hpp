@@ -14,7 +14,8 @@ struct ShowHelp {};
 // Print the program name and version and exit successfully.
 struct ShowVersion {};
 
-// Open the window. `file` is the one file named on the command line, if any.
+// Open the window. `file` is the one file or folder named on the command line, if any: the page
+// tells which it is.
 struct RunWindow {
   std::optional<std::string> file;
   bool automation = false; // driven by WebDriver (test builds only)

@@ -78,6 +78,21 @@ nlohmann::ordered_json to_json(const DraftListResult& record) {
   return out;
 }
 
+nlohmann::ordered_json to_json(const FolderListResult& record) {
+  ordered_json entries = ordered_json::array();
+  for (const FolderEntry& entry : record.entries) {
+    ordered_json item = ordered_json::object();
+    item["name"] = entry.name;
+    item["modified"] = entry.modified_ms;
+    item["modifiedNs"] = entry.modified_ns;
+    item["size"] = entry.size;
+    entries.push_back(std::move(item));
+  }
+  ordered_json out = ordered_json::object();
+  out["entries"] = std::move(entries);
+  return out;
+}
+
 nlohmann::ordered_json to_json(const DraftContentResult& record) {
   ordered_json out = ordered_json::object();
   out["document_path"] = optional_json(record.document_path);
@@ -193,6 +208,10 @@ std::optional<answer> run_command(const AppHandle& app, std::string_view command
                       [](const std::string& path, const std::string& content) {
                         return write_text_file(path, content);
                       });
+  }
+  if (command == "list_folder") {
+    return with_texts(command, args, keys1{"path"},
+                      [](const std::string& path) { return list_folder(path); });
   }
   if (command == "keep_results") {
     return with_texts(command, args, keys2{"returnPath", "content"},

@@ -12,7 +12,8 @@ inline constexpr std::string_view filled_forms_address = "/forms/filled.pdf";
 
 // Builds the application (command handler, configuration, embedded page) and runs the window
 // shell on the calling thread until the main window closes; ends the process either way. The
-// page opens `start_file`, a path made whole, as its document.
+// page opens `start_file`, a path made whole, as its document, or, when it names a folder, as the
+// return of one tax year.
 [[noreturn]] void run_application(std::optional<std::string> start_file = std::nullopt);
 
 } // namespace quillix

@@ -47,6 +47,21 @@ struct SolverRunResult {
   bool output_not_utf8 = false;
 };
 
+// One file of a folder as list_folder names it: its name, when it was last modified (in
+// milliseconds since the epoch, and in nanoseconds as decimal digits, as fine as the system keeps
+// it) and its size in bytes.
+struct FolderEntry {
+  std::string name;
+  std::int64_t modified_ms = 0;
+  std::string modified_ns;
+  std::uint64_t size = 0;
+};
+
+// Result of list_folder, its entries sorted by the bytes of their names.
+struct FolderListResult {
+  std::vector<FolderEntry> entries;
+};
+
 // Result of fill_forms: where the filled-out forms were put.
 struct FilledFormsResult {
   std::string path;

@@ -25,11 +25,15 @@ struct run_case {
   std::optional<std::string> file;
 };
 
-TEST(command_line, runs_the_window_with_at_most_one_file) {
+TEST(command_line, runs_the_window_with_at_most_one_file_or_folder) {
   const run_case cases[] = {
       {{}, std::nullopt},
       {{"return.txt"}, "return.txt"},
       {{"/home/me/2025 return.txt"}, "/home/me/2025 return.txt"},
+      // A folder goes through as it was given, its final separator too: the page tells a folder.
+      {{"/home/me/taxes/2025/"}, "/home/me/taxes/2025/"},
+      {{"2025"}, "2025"},
+      {{"."}, "."},
       {{"-"}, "-"},
       {{"--", "-starts-with-a-dash.txt"}, "-starts-with-a-dash.txt"},
       {{"--", "--help"}, "--help"},
@@ -83,7 +87,14 @@ TEST(command_line, automation_is_an_option_of_test_builds_only) {
 
 TEST(command_line, help_names_the_usage_and_both_options_and_version_names_the_release) {
   const std::string help = help_text();
-  EXPECT_EQ(help.rfind("Usage: quillix [OPTION]... [FILE]\n", 0), 0U);
+  EXPECT_EQ(help.rfind("Usage: quillix [OPTION]... [FILE | FOLDER]\n", 0), 0U);
+  // The sentences as a reader sees them, whatever the lines they are broken into.
+  const std::string prose = std::regex_replace(help, std::regex("\n(?!\n)"), " ");
+  EXPECT_NE(prose.find("With a FILE, the window opens that return as its document. With a FOLDER, "
+                       "the window opens it as the return of one tax year: every form's file in "
+                       "it."),
+            std::string::npos)
+      << help;
   EXPECT_NE(help.find("-h, --help"), std::string::npos);
   EXPECT_NE(help.find("-V, --version"), std::string::npos);
   // One line, program name then version, as help2man and packaging tools read it.

@@ -17,9 +17,10 @@ using testing::scratch_folder;
 
 TEST(dispatch, names_match_whole_and_case_sensitively) {
   const fake_app app;
-  for (const char* name : {"Read_template", "READ_TEXT_FILE", "read_templat", "read_templates",
-                           "read-template", "write_text_file ", " run_solver", "run_solve", "",
-                           "readTemplate", "find_form_file", "Find_form_files"}) {
+  for (const char* name :
+       {"Read_template", "READ_TEXT_FILE", "read_templat", "read_templates", "read-template",
+        "write_text_file ", " run_solver", "run_solve", "", "readTemplate", "find_form_file",
+        "Find_form_files", "list_folders", "List_folder", "listFolder"}) {
     const auto answer = dispatch(app, name, json{{"path", "x"}});
     EXPECT_FALSE(answer.handled) << name;
     EXPECT_EQ(answer.answers, 0) << name;
@@ -67,6 +68,10 @@ TEST(dispatch, missing_or_mistyped_arguments_name_the_command_and_the_key) {
        "invalid args `content` for command `write_text_file`: expected a string, found object"},
       {"write_text_file", json{{"path", 1.5}, {"content", "x"}},
        "invalid args `path` for command `write_text_file`: expected a string, found number"},
+      {"list_folder", json::object(),
+       "invalid args `path` for command `list_folder`: missing required key path"},
+      {"list_folder", json{{"path", nullptr}},
+       "invalid args `path` for command `list_folder`: expected a string, found null"},
   };
   scratch_folder scratch;
   const testing::scoped_cwd in_scratch(scratch.path());
@@ -158,6 +163,26 @@ TEST(dispatch, form_files_answer_paths_and_booleans) {
                 ",\"solver_found\":false}");
 }
 
+TEST(dispatch, folder_listings_answer_each_file_with_both_times_and_its_size) {
+  scratch_folder scratch;
+  testing::write_file(scratch / "US_1040_2025.txt", "Title: US 1040\n");
+  testing::write_file(scratch / "CA_540_2025.txt", "");
+  testing::set_modified_time(scratch / "US_1040_2025.txt", 1767500000, 123456700);
+  testing::set_modified_time(scratch / "CA_540_2025.txt", 1767400000, 0);
+  const fake_app app;
+  const auto listed = dispatch(app, "list_folder", json{{"path", scratch.path()}});
+  EXPECT_TRUE(listed.ok) << listed.json;
+  EXPECT_EQ(listed.answers, 1);
+  EXPECT_EQ(listed.json, R"({"entries":[)"
+                         R"({"name":"CA_540_2025.txt","modified":1767400000000,)"
+                         R"("modifiedNs":"1767400000000000000","size":0},)"
+                         R"({"name":"US_1040_2025.txt","modified":1767500000123,)"
+                         R"("modifiedNs":"1767500000123456700","size":15}]})");
+  fs::create_directory(testing::fs_path(scratch / "forms"));
+  EXPECT_EQ(dispatch(app, "list_folder", json{{"path", scratch / "forms"}}).json,
+            R"({"entries":[]})");
+}
+
 TEST(dispatch, failures_answer_one_json_string) {
   const fake_app app;
   const auto answer = dispatch(app, "read_text_file", json{{"path", ""}});
@@ -166,6 +191,11 @@ TEST(dispatch, failures_answer_one_json_string) {
   EXPECT_EQ(answer.answers, 1);
   EXPECT_EQ(answer.json,
             json("Could not read file : " + testing::os_error(testing::codes.empty_path)).dump());
+  const auto listing = dispatch(app, "list_folder", json{{"path", "taxes"}});
+  EXPECT_TRUE(listing.handled);
+  EXPECT_FALSE(listing.ok);
+  EXPECT_EQ(listing.answers, 1);
+  EXPECT_EQ(listing.json, R"("Could not list folder taxes: it is not an absolute path.")");
 }
 
 TEST(dispatch, empty_texts_reach_the_body) {

@@ -117,6 +117,39 @@ TEST(path_text, stem_drops_only_the_last_extension) {
   }
 }
 
+TEST(path_text, an_absolute_path_names_its_place_whatever_the_current_folder_and_drive) {
+  struct absolute_case {
+    const char* path;
+    bool on_windows;
+    bool on_linux;
+  };
+  const absolute_case cases[] = {
+      {"/home/ann/taxes/2025", false, true},
+      {"/", false, true},
+      {"//server/share", true, true},
+      {R"(C:\Users\ann\taxes)", true, false},
+      {"C:/Users/ann", true, false},
+      {R"(C:\)", true, false},
+      {R"(\\server\share\taxes)", true, false},
+      {R"(\\?\C:\taxes)", true, false},
+      {R"(\\?\UNC\server\share)", true, false},
+      {R"(\\.\pipe\x)", true, false},
+      // On the current drive, or in that drive's current folder.
+      {R"(\taxes)", false, false},
+      {"C:", false, false},
+      {"C:taxes", false, false},
+      {R"(\\server)", false, false},
+      {"taxes/2025", false, false},
+      {"./taxes", false, false},
+      {"~/taxes", false, false},
+      {"", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_absolute_path(c.path, windows_values), c.on_windows) << "windows: " << c.path;
+    EXPECT_EQ(is_absolute_path(c.path, linux_values), c.on_linux) << "linux: " << c.path;
+  }
+}
+
 TEST(path_text, plain_file_names_have_no_folder_part) {
   for (const char* good : {"US_1040_2025.txt", "return", "...", ".profile", "ab:c", "1:x"}) {
     EXPECT_TRUE(is_plain_file_name(good)) << good;

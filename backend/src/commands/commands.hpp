@@ -25,6 +25,11 @@ result<FileContentResult> read_text_file(std::string_view path);
 // Replaces the content of the file at `path` with `content`; the old content survives a failure.
 result<FileWriteResult> write_text_file(std::string_view path, std::string_view content);
 
+// The files directly in the folder at the absolute path `path` (reached through links, as the
+// files are): the regular files that are not hidden (a name that starts with a dot) and whose names
+// are UTF-8, sorted by their bytes.
+result<FolderListResult> list_folder(std::string_view path);
+
 // Writes a run's results `content` beside the return at `return_path`, as "<stem>_out.txt", with
 // the return's permission bits. Refuses a symbolic link in that place, and the return itself.
 result<FileWriteResult> keep_results(std::string_view return_path, std::string_view content);

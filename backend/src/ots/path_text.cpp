@@ -160,6 +160,26 @@ std::string file_stem(std::string_view name) {
   return std::string(name.substr(0, dot));
 }
 
+bool is_absolute_path(std::string_view path, const platform_values& platform) {
+  if (!is_windows(platform)) {
+    return !path.empty() && path.front() == '/';
+  }
+  const prefix_info prefix = windows_prefix(path);
+  switch (prefix.kind) {
+  case prefix_kind::none:
+    // "\x" is on the current drive, whichever that is.
+    return false;
+  case prefix_kind::drive:
+    // "C:x" is relative to that drive's current folder.
+    return prefix.length < path.size() && is_any_separator(path[prefix.length]);
+  case prefix_kind::share:
+  case prefix_kind::device:
+  case prefix_kind::long_path:
+    break;
+  }
+  return true;
+}
+
 bool is_plain_file_name(std::string_view name) {
   return name.find_first_of("/\\") == std::string_view::npos && !starts_with_drive(name) &&
          name != "." && name != "..";

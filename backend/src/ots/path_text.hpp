@@ -24,6 +24,11 @@ std::optional<std::string> parent_path(std::string_view path, const platform_val
 // A file name without its last extension; names without a dot, or whose only dot leads, stay.
 std::string file_stem(std::string_view name);
 
+// True when `path` names its place whatever the current folder and drive: on POSIX systems it
+// starts with a slash; on Windows with a drive and a separator ("C:\x"), a server and share
+// ("\\server\share"), or a device or long-path prefix ("\\.\x", "\\?\C:\x").
+bool is_absolute_path(std::string_view path, const platform_values& platform);
+
 // True when `name` is one plain file name: no separator, no leading drive designation, not "."
 // or "..".
 bool is_plain_file_name(std::string_view name);

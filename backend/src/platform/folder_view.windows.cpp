@@ -3,7 +3,6 @@
 #include "platform/handle.windows.hpp"
 #include "platform/junction.windows.hpp"
 
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -45,51 +44,6 @@ bool remove_open(HANDLE entry) {
   return ::SetFileInformationByHandle(entry, FileDispositionInfo, &remove, sizeof remove) != 0;
 }
 
-// Refuses anything but a folder, and a junction or link unless `follow_links`.
-tl::expected<void, std::string> judge_folder(HANDLE folder, bool follow_links) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileInformationByHandle(folder, &info) == 0) {
-    return last_error();
-  }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-      (!follow_links && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
-    return error_of(ERROR_DIRECTORY);
-  }
-  return {};
-}
-
-// Walks the entries of the open folder `folder` from its start, passing each name but "." and ".."
-// with its attributes to `visit`; stops at the first failure that `visit` reports.
-template <class Visit> tl::expected<void, std::string> each_entry(HANDLE folder, Visit&& visit) {
-  // Room for some hundreds of entries a call, aligned as the entries are.
-  std::vector<std::uint64_t> buffer(8192);
-  const auto size = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
-  FILE_INFO_BY_HANDLE_CLASS kind = FileFullDirectoryRestartInfo;
-  for (;;) {
-    if (::GetFileInformationByHandleEx(folder, kind, buffer.data(), size) == 0) {
-      if (::GetLastError() == ERROR_NO_MORE_FILES) {
-        return {};
-      }
-      return last_error();
-    }
-    kind = FileFullDirectoryInfo;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
-    for (std::size_t offset = 0;;) {
-      const auto* entry = reinterpret_cast<const FILE_FULL_DIR_INFO*>(bytes + offset);
-      const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
-      if (name != L"." && name != L"..") {
-        if (auto outcome = visit(name, entry->FileAttributes); !outcome) {
-          return outcome;
-        }
-      }
-      if (entry->NextEntryOffset == 0) {
-        break;
-      }
-      offset += entry->NextEntryOffset;
-    }
-  }
-}
-
 // `path` made absolute against the current folder.
 tl::expected<std::wstring, std::string> full_path(const std::wstring& path) {
   std::wstring full(MAX_PATH, L'\0');
@@ -109,8 +63,11 @@ tl::expected<std::wstring, std::string> full_path(const std::wstring& path) {
 
 // Removes from the open folder `folder` at `path` what the view of a killed run left there.
 tl::expected<void, std::string> remove_left_entries(HANDLE folder, const std::wstring& path) {
-  return each_entry(
-      folder, [&](std::wstring_view name, DWORD attributes) -> tl::expected<void, std::string> {
+  return windows::each_entry(
+      folder,
+      [&](std::wstring_view name,
+          const FILE_FULL_DIR_INFO& found) -> tl::expected<void, std::string> {
+        const DWORD attributes = found.FileAttributes;
         const std::wstring entry_path = windows::join_name(path, name);
         const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         const bool plain_folder = !link && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -158,12 +115,13 @@ tl::expected<std::vector<std::string>, std::string> folder_entries(const std::st
   if (!handle.valid()) {
     return last_error();
   }
-  if (auto judged = judge_folder(handle.get(), true); !judged) {
+  if (auto judged = windows::judge_folder(handle.get(), true); !judged) {
     return tl::unexpected(judged.error());
   }
   std::vector<std::string> names;
-  const auto walked = each_entry(
-      handle.get(), [&](std::wstring_view name, DWORD) -> tl::expected<void, std::string> {
+  const auto walked = windows::each_entry(
+      handle.get(),
+      [&](std::wstring_view name, const FILE_FULL_DIR_INFO&) -> tl::expected<void, std::string> {
         names.push_back(windows::to_utf8(name));
         return {};
       });
@@ -258,7 +216,7 @@ tl::expected<folder_view, std::string> folder_view::show(const std::string& fold
   if (!held->folder.valid()) {
     return last_error();
   }
-  if (auto judged = judge_folder(held->folder.get(), false); !judged) {
+  if (auto judged = windows::judge_folder(held->folder.get(), false); !judged) {
     return tl::unexpected(judged.error());
   }
   if (auto cleared = remove_left_entries(held->folder.get(), *folder_path); !cleared) {

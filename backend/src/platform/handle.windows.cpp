@@ -192,4 +192,16 @@ tl::expected<std::string, std::string> read_regular_file(HANDLE file) {
   }
 }
 
+tl::expected<void, std::string> judge_folder(HANDLE folder, bool follow_links) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileInformationByHandle(folder, &info) == 0) {
+    return last_error();
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      (!follow_links && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
+    return error_of(ERROR_DIRECTORY);
+  }
+  return {};
+}
+
 } // namespace quillix::windows

@@ -3,9 +3,11 @@
 // Handle and text helpers shared by the Windows implementations of the platform interface; not
 // part of the platform interface.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
+#include <vector>
 #include <windows.h>
 
 namespace quillix::windows {
@@ -72,5 +74,41 @@ tl::expected<BY_HANDLE_FILE_INFORMATION, std::string> regular_file_info(HANDLE f
 // Reads the whole content of the open file `file` from its current position: a file on a disk
 // only (no device, pipe or console), and none larger than read_size_limit.
 tl::expected<std::string, std::string> read_regular_file(HANDLE file);
+
+// Refuses, with the system's text for ERROR_DIRECTORY, the open entry `folder` unless it is a
+// folder; a junction or link to one only when `follow_links`.
+tl::expected<void, std::string> judge_folder(HANDLE folder, bool follow_links);
+
+// Walks the entries of the open folder `folder` from its start, passing each name but "." and ".."
+// with what the folder holds of it to `visit`; stops at the first failure that `visit` reports.
+template <class Visit> tl::expected<void, std::string> each_entry(HANDLE folder, Visit&& visit) {
+  // Room for some hundreds of entries a call, aligned as the entries are.
+  std::vector<std::uint64_t> buffer(8192);
+  const auto size = static_cast<DWORD>(buffer.size() * sizeof(std::uint64_t));
+  FILE_INFO_BY_HANDLE_CLASS kind = FileFullDirectoryRestartInfo;
+  for (;;) {
+    if (::GetFileInformationByHandleEx(folder, kind, buffer.data(), size) == 0) {
+      if (::GetLastError() == ERROR_NO_MORE_FILES) {
+        return {};
+      }
+      return last_error();
+    }
+    kind = FileFullDirectoryInfo;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(buffer.data());
+    for (std::size_t offset = 0;;) {
+      const auto* entry = reinterpret_cast<const FILE_FULL_DIR_INFO*>(bytes + offset);
+      const std::wstring_view name(entry->FileName, entry->FileNameLength / sizeof(wchar_t));
+      if (name != L"." && name != L"..") {
+        if (auto outcome = visit(name, *entry); !outcome) {
+          return outcome;
+        }
+      }
+      if (entry->NextEntryOffset == 0) {
+        break;
+      }
+      offset += entry->NextEntryOffset;
+    }
+  }
+}
 
 } // namespace quillix::windows

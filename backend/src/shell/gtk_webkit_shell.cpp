@@ -1,5 +1,6 @@
 // The shell on Linux: a GTK 3 window holding a WebKitGTK view.
 #include "platform/error_text.hpp"
+#include "platform/file_info.hpp"
 #include "platform/files.hpp"
 #include "platform/private_folder.hpp"
 #include "platform/real_path.hpp"
@@ -7,10 +8,8 @@
 #include "shell/shell.hpp"
 
 #include <cerrno>
-#include <cstdint>
 #include <fstream>
 #include <functional>
-#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <memory>
 #include <string>
@@ -393,14 +392,7 @@ void set_window_actions() {
   };
   running.actions.close_window = close_now;
   running.actions.cancel_runs = running.config->cancel_runs;
-  running.actions.modified = [](const std::string& path) -> std::optional<FileStamp> {
-    GStatBuf info;
-    if (path.find('\0') != std::string::npos || g_stat(path.c_str(), &info) != 0) {
-      return std::nullopt;
-    }
-    return file_stamp(info.st_mtim.tv_sec, info.st_mtim.tv_nsec,
-                      static_cast<std::uint64_t>(info.st_size));
-  };
+  running.actions.status = quillix::file_info_of;
   running.actions.is_link = quillix::is_symbolic_link;
   running.actions.open_served = open_served;
   running.actions.real_path = quillix::real_path;

@@ -37,7 +37,8 @@ struct ShellConfig {
   std::function<void()> cancel_runs;
   // Files from disk served at fixed addresses of the embedded page's origin.
   std::vector<ServedFile> served_files;
-  // A file the page opens as its document at start.
+  // A file the page opens as its document at start, or a folder it opens as the return of one
+  // tax year.
   std::optional<std::string> start_file;
   // The OpenTaxSolver folder shipped with the program, as the page is told.
   std::string shipped_folder;

@@ -2,6 +2,7 @@
 // call (messages, resource answers, window requests) lives in portable files; this file only
 // carries it between WebView2 and the page.
 #include "platform/error_text.hpp"
+#include "platform/file_info.hpp"
 #include "platform/files.hpp"
 #include "platform/handle.windows.hpp"
 #include "platform/program_folder.hpp"
@@ -373,7 +374,7 @@ void set_window_actions() {
   };
   running.actions.close_window = close_now;
   running.actions.cancel_runs = running.config->cancel_runs;
-  running.actions.modified = modified_time;
+  running.actions.status = quillix::file_info_of;
   running.actions.is_link = quillix::is_symbolic_link;
   running.actions.create_folder = make_folder;
   running.actions.real_path = quillix::real_path;

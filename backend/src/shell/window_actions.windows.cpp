@@ -11,9 +11,6 @@
 namespace quillix::shell {
 namespace {
 
-// 100-nanosecond steps between 1601 and 1970.
-constexpr std::int64_t file_time_of_1970 = 116444736000000000;
-
 std::string known_folder(REFKNOWNFOLDERID id) {
   PWSTR path = nullptr;
   std::string folder;
@@ -94,22 +91,6 @@ std::optional<std::string> choose_with_dialog(HWND owner, ChooserMode mode,
   std::string result = windows::to_utf8(path);
   ::CoTaskMemFree(path);
   return result;
-}
-
-std::optional<FileStamp> modified_time(const std::string& path) {
-  const auto wide = windows::wide_path(path);
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!wide || wide->empty() ||
-      ::GetFileAttributesExW(wide->c_str(), GetFileExInfoStandard, &data) == FALSE) {
-    return std::nullopt;
-  }
-  const std::int64_t ticks =
-      static_cast<std::int64_t>(std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32U |
-                                data.ftLastWriteTime.dwLowDateTime);
-  // Windows keeps the time in steps of 100 nanoseconds.
-  const std::int64_t since_1970 = ticks - file_time_of_1970;
-  return file_stamp(since_1970 / 10000000, since_1970 % 10000000 * 100,
-                    std::uint64_t{data.nFileSizeHigh} << 32U | data.nFileSizeLow);
 }
 
 std::optional<std::string> make_folder(const std::string& path) {

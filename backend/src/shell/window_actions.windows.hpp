@@ -1,11 +1,10 @@
 #pragma once
 
 // The window's own requests on Windows, with the system's dialogs and file calls: choosing a file
-// or folder, a file's time, making a folder, opening a file in its program, the user's folder.
+// or folder, making a folder, opening a file in its program, the user's folder.
 
 #include "shell/window_requests.hpp"
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -15,10 +14,6 @@ namespace quillix::shell {
 // The system's file dialog over `owner`: open, save or pick a folder, starting at `suggested`.
 [[nodiscard]] std::optional<std::string> choose_with_dialog(HWND owner, ChooserMode mode,
                                                             const std::string& suggested);
-
-// When the file at `path` was last written, and its size; nothing when no file or folder stands
-// there.
-[[nodiscard]] std::optional<FileStamp> modified_time(const std::string& path);
 
 // Makes the folder `path` with its missing parents; the system error text when it cannot.
 [[nodiscard]] std::optional<std::string> make_folder(const std::string& path);

@@ -155,12 +155,15 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
   } else if (command == "file_exists") {
     const auto* path = take_text("file_exists", args, "path", respond);
     if (path != nullptr) {
-      const auto stamp = actions.modified(path->get<std::string>());
+      const auto status = actions.status(path->get<std::string>());
       nlohmann::ordered_json info;
-      info["exists"] = stamp.has_value();
-      info["modified"] = stamp ? nlohmann::ordered_json(stamp->modified_ms) : nullptr;
-      info["modifiedNs"] = stamp ? nlohmann::ordered_json(stamp->modified_ns) : nullptr;
-      info["size"] = stamp ? nlohmann::ordered_json(stamp->size) : nullptr;
+      info["exists"] = status.has_value();
+      info["modified"] =
+          status ? nlohmann::ordered_json(milliseconds_since_epoch(status->modified)) : nullptr;
+      info["modifiedNs"] =
+          status ? nlohmann::ordered_json(nanoseconds_since_epoch_text(status->modified)) : nullptr;
+      info["size"] = status ? nlohmann::ordered_json(status->size) : nullptr;
+      info["folder"] = status && status->folder;
       // A link that leads to nothing yet "does not exist", yet a save there creates its target.
       info["link"] = actions.is_link(path->get<std::string>());
       respond(true, info.dump());
@@ -183,12 +186,6 @@ bool answer_window_request(std::string_view command, const nlohmann::json& args,
     return false;
   }
   return true;
-}
-
-FileStamp file_stamp(std::int64_t seconds, std::int64_t nanoseconds, std::uint64_t size) {
-  // The seconds, then the nanoseconds as nine digits.
-  const std::string fraction = std::to_string(1000000000 + nanoseconds).substr(1);
-  return {seconds * 1000 + nanoseconds / 1000000, std::to_string(seconds) + fraction, size};
 }
 
 std::optional<std::string> scripted_choice(const std::string& script_path, ChooserMode mode,

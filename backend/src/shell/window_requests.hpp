@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/file_info.hpp"
 #include "shell/bridge.hpp"
 
-#include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -12,21 +12,6 @@
 namespace quillix::shell {
 
 enum class ChooserMode { open, save, folder };
-
-// What stands at a path, as far as telling a later change from it goes.
-struct FileStamp {
-  // When it was last modified, in milliseconds since the epoch.
-  std::int64_t modified_ms = 0;
-  // The same, in nanoseconds, as decimal digits: as fine as the system keeps it, and too long for
-  // a number of the page.
-  std::string modified_ns;
-  // Its size in bytes.
-  std::uint64_t size = 0;
-};
-
-// The stamp of a file last modified `nanoseconds` (0 to 999,999,999) after `seconds` since the
-// epoch, `size` bytes long.
-FileStamp file_stamp(std::int64_t seconds, std::int64_t nanoseconds, std::uint64_t size);
 
 // What the window does for the page's own requests, beside the commands; the toolkit side
 // fills these in, and tests give fakes.
@@ -39,9 +24,9 @@ struct WindowActions {
   std::function<void(const std::string& title, bool unsaved)> show_document;
   // Closes the window without asking again.
   std::function<void()> close_window;
-  // When what stands at `path` (following links) was last modified, and its size; nothing when
-  // nothing stands there.
-  std::function<std::optional<FileStamp>(const std::string& path)> modified;
+  // When what stands at `path` (following links) was last modified, its size and whether it is a
+  // folder; nothing when nothing stands there.
+  std::function<std::optional<file_info>(const std::string& path)> status;
   // Whether the entry at `path` is itself a symbolic link, leading to a file or to nothing.
   std::function<bool(const std::string& path)> is_link;
   // Makes the folder at `path` with its missing parents; the system error text when it cannot.
@@ -57,8 +42,8 @@ struct WindowActions {
   std::function<std::optional<std::string>(const std::string& path)> real_path;
 };
 
-// What the page learns about its start: the user's home folder for "~/", and the file the
-// program was asked to open, if any.
+// What the page learns about its start: the user's home folder for "~/", and the file or folder
+// the program was asked to open, if any.
 struct StartInfo {
   std::string home;
   std::optional<std::string> start_file;
@@ -70,11 +55,11 @@ struct StartInfo {
 
 // Serves the requests the window answers itself: "window_start", "choose_file",
 // "show_document", "close_window", "file_exists" (whether a file exists, since when, its size,
-// and whether a link stands there, which a save would follow) and "create_folder" (a folder to save
-// into, made with its missing parents), "cancel_runs" (ends the run under way), "open_served" (a
-// file the window serves, such as the filled-out forms, in the desktop's viewer: the page names the
-// address, never a path) and "real_path" (one name for a file however it was reached, or null).
-// Returns false, without answering, for any other name.
+// whether it is a folder, and whether a link stands there, which a save would follow) and
+// "create_folder" (a folder to save into, made with its missing parents), "cancel_runs" (ends the
+// run under way), "open_served" (a file the window serves, such as the filled-out forms, in the
+// desktop's viewer: the page names the address, never a path) and "real_path" (one name for a file
+// however it was reached, or null). Returns false, without answering, for any other name.
 bool answer_window_request(std::string_view command, const nlohmann::json& args,
                            const StartInfo& start, const WindowActions& actions,
                            const Responder& respond);

@@ -35,9 +35,12 @@ struct FakeWindow {
           done.push_back("title " + title + (unsaved ? " unsaved" : " saved"));
         },
         [this] { done.emplace_back("close"); },
-        [](const std::string& path) -> std::optional<quillix::shell::FileStamp> {
+        [](const std::string& path) -> std::optional<quillix::file_info> {
           if (path == "/there") {
-            return quillix::shell::FileStamp{1765000000123, "1765000000123456789", 2048};
+            return quillix::file_info{{1765000000, 123456789}, 2048, false};
+          }
+          if (path == "/home/ann/taxes/2025") {
+            return quillix::file_info{{1765000000, 7}, 4096, true};
           }
           return std::nullopt;
         },
@@ -125,40 +128,25 @@ TEST(window_requests, creates_a_folder_or_says_why_it_could_not) {
             (std::vector<std::string>{"create /home/ann/taxes", "create /locked/taxes"}));
 }
 
-TEST(window_requests, stamps_a_file_to_the_nanosecond_with_its_size) {
-  struct stamp_case {
-    std::int64_t seconds;
-    std::int64_t nanoseconds;
-    std::int64_t modified_ms;
-    const char* modified_ns;
-  };
-  for (const auto& [seconds, nanoseconds, ms, ns] :
-       {stamp_case{1767500000, 123456789, 1767500000123, "1767500000123456789"},
-        stamp_case{1767500000, 7, 1767500000000, "1767500000000000007"},
-        stamp_case{1767500000, 999999999, 1767500000999, "1767500000999999999"},
-        stamp_case{5, 0, 5000, "5000000000"}}) {
-    const auto stamp = quillix::shell::file_stamp(seconds, nanoseconds, 4096);
-    EXPECT_EQ(stamp.modified_ms, ms) << ns;
-    EXPECT_EQ(stamp.modified_ns, ns);
-    EXPECT_EQ(stamp.size, 4096U);
-  }
-}
-
-TEST(window_requests, shows_the_document_and_closes_and_tells_whether_a_file_exists) {
+TEST(window_requests, shows_the_document_and_closes_and_tells_whether_a_file_or_folder_exists) {
   FakeWindow window;
   EXPECT_EQ(ask(window, "show_document", R"({"title":"*r.txt — Quillix","unsaved":true})").answer,
             (BridgeAnswer{true, "{}"}));
-  EXPECT_EQ(
-      ask(window, "file_exists", R"({"path":"/there"})").answer,
-      (BridgeAnswer{true, R"({"exists":true,"modified":1765000000123,)"
-                          R"("modifiedNs":"1765000000123456789","size":2048,"link":false})"}));
+  EXPECT_EQ(ask(window, "file_exists", R"({"path":"/there"})").answer,
+            (BridgeAnswer{true, R"({"exists":true,"modified":1765000000123,)"
+                                R"("modifiedNs":"1765000000123456789","size":2048,"folder":false,)"
+                                R"("link":false})"}));
+  EXPECT_EQ(ask(window, "file_exists", R"({"path":"/home/ann/taxes/2025"})").answer,
+            (BridgeAnswer{true, R"({"exists":true,"modified":1765000000000,)"
+                                R"("modifiedNs":"1765000000000000007","size":4096,"folder":true,)"
+                                R"("link":false})"}));
   EXPECT_EQ(ask(window, "file_exists", R"({"path":"/elsewhere"})").answer,
             (BridgeAnswer{true, R"({"exists":false,"modified":null,"modifiedNs":null,"size":null,)"
-                                R"("link":false})"}));
+                                R"("folder":false,"link":false})"}));
   // A link that leads to nothing: a save there would create its target.
   EXPECT_EQ(ask(window, "file_exists", R"({"path":"/tmp/dangling"})").answer,
             (BridgeAnswer{true, R"({"exists":false,"modified":null,"modifiedNs":null,"size":null,)"
-                                R"("link":true})"}));
+                                R"("folder":false,"link":true})"}));
   EXPECT_EQ(ask(window, "close_window", "{}").answer, (BridgeAnswer{true, "{}"}));
   EXPECT_EQ(window.done, (std::vector<std::string>{"title *r.txt — Quillix unsaved", "close"}));
 }

@@ -9,6 +9,7 @@
 #include "result.hpp"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -113,6 +114,10 @@ private:
 // Writes `bytes` to `path`, creating parent folders; on POSIX systems with the given permission
 // bits.
 void write_file(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+
+// Gives the file or folder at `path` the last-modified time `nanoseconds` (0 to 999,999,999) after
+// `seconds` since the epoch; Windows keeps it to 100 nanoseconds. Fails the test when it cannot.
+void set_modified_time(const std::string& path, std::int64_t seconds, std::int64_t nanoseconds);
 
 // The bytes of `path`; fails the test when it cannot be read.
 std::string read_file(const std::string& path);

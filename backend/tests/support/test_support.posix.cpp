@@ -2,6 +2,7 @@
 
 #include "system_support.hpp"
 
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -105,6 +106,11 @@ bool ends_within(int pid, std::chrono::milliseconds patience) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+void set_modified_time(const std::string& path, std::int64_t seconds, std::int64_t nanoseconds) {
+  const std::array<timespec, 2> times{timespec{0, UTIME_OMIT}, timespec{seconds, nanoseconds}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times.data(), 0), 0) << path;
 }
 
 void make_unstartable(const std::string& path) {

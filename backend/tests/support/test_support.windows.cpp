@@ -139,6 +139,20 @@ bool ends_within(int pid, std::chrono::milliseconds patience) {
   return waited == WAIT_OBJECT_0;
 }
 
+void set_modified_time(const std::string& path, std::int64_t seconds, std::int64_t nanoseconds) {
+  // 100-nanosecond steps since 1601.
+  const auto ticks =
+      static_cast<ULONGLONG>(seconds * 10000000 + nanoseconds / 100 + 116444736000000000);
+  const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32U)};
+  const HANDLE file = ::CreateFileW(wide(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+  const bool set = ::SetFileTime(file, nullptr, nullptr, &time) != 0;
+  ::CloseHandle(file);
+  ASSERT_TRUE(set) << path;
+}
+
 void make_unstartable(const std::string& path) {
   write_file(path, "not a program");
 }
