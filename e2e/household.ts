@@ -46,7 +46,7 @@ export const HOUSEHOLD: readonly HouseholdForm[] = [
     example: "US_1040/US_1040_example.txt",
     file: "US_1040_2025.txt",
     solver: "taxsolve_US_1040_2025",
-    blank: ["S1_3", "S1_15", "S2_4", "S1_13", "S1_8f", "L13a", "L19", "L28"],
+    blank: ["S1_3", "S1_15", "S2_4", "S1_13", "S1_8f", "S2_17c", "S2_17d", "L13a", "L19", "L28"],
   },
   {
     title: "Form 8995",
@@ -146,6 +146,8 @@ export function computeByHand(
     typed = setValue(typed, "S2_4", get("Schedule SE", "L12"));
     typed = setValue(typed, "S1_15", get("Schedule SE", "L13"));
     typed = setValue(typed, "S1_13", get("HSA Form 8889", "L13"));
+    typed = setValue(typed, "S2_17c", get("HSA Form 8889", "L17b"));
+    typed = setValue(typed, "S2_17d", get("HSA Form 8889", "L21"));
     return setValue(typed, "S1_8f", sum(get("HSA Form 8889", "L16"), get("HSA Form 8889", "L20")));
   };
   run("US 1040", federal);

@@ -4,7 +4,7 @@
 // the results the solvers give when run by hand in order with those values typed in.
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { By, type WebDriver } from "selenium-webdriver";
+import { By, type WebDriver, type WebElement } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { e2eEnvironment, restartApp, settleMs, startApp, startFreshApp, stopApp } from "./harness";
 import {
@@ -57,13 +57,20 @@ async function formLine(title: string) {
   );
 }
 
+/** Clicks an element once it is in the middle of its scrolling box, clear of the sidebar's foot. */
+async function click(element: WebElement): Promise<void> {
+  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", element);
+  await element.click();
+}
+
 async function openForm(title: string, file: string): Promise<void> {
-  await (await formLine(title)).click();
-  await waitForBanner(driver, new RegExp(`^Loaded .*${escaped(file)}\\.$`));
+  await click(await formLine(title));
+  // Another form's file also says that its form is chosen now.
+  await waitForBanner(driver, new RegExp(`^Loaded .*${escaped(file)}\\.( .*)?$`));
 }
 
 async function computeAll(): Promise<void> {
-  await (await sidebarButton(driver, "Compute all")).click();
+  await click(await sidebarButton(driver, "Compute all"));
   await waitForBanner(driver, /^Computed all 7 forms of the return in \d+ runs\.$/);
 }
 
@@ -111,7 +118,7 @@ describe.runIf(ready)("the whole return in the real window", () => {
     const byHand = computeByHand(otsFolder, join(scratch, "by hand"));
     writeHousehold(otsFolder, folder);
     writeFileSync(chooserScript, `${folder}\n`);
-    await (await sidebarButton(driver, "Open return folder…")).click();
+    await click(await sidebarButton(driver, "Open return folder…"));
     await waitForBanner(driver, `Opened the return folder ${folder}: 7 forms.`);
     await computeAll();
     expectSameAsByHand(byHand);
