@@ -5,6 +5,7 @@
 import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { performance } from "node:perf_hooks";
 
 import { readAmount } from "../ui/results/amount-format";
 import { resultLines } from "../ui/results/result-lines";
@@ -116,10 +117,13 @@ function solve(
   folder: string,
   form: HouseholdForm,
   edit: (text: string) => string,
+  timed: (ms: number) => void,
 ): string {
   const path = join(folder, form.file);
   writeFileSync(path, edit(readFileSync(path, "utf8")));
+  const start = performance.now();
   execFileSync(join(otsFolder, "bin", form.solver), [form.file], { cwd: folder, stdio: "ignore" });
+  timed(performance.now() - start);
   return readFileSync(path.replace(/\.txt$/, "_out.txt"), "utf8");
 }
 
@@ -128,15 +132,17 @@ function householdForm(title: string): HouseholdForm {
 }
 
 /** The household computed by hand in the order the links give, each value typed in. */
+/** `timed` hears how long each solver run took, start to exit. */
 export function computeByHand(
   otsFolder: string,
   folder: string,
   change?: (text: string) => string,
+  timed: (ms: number) => void = () => undefined,
 ): Map<string, string> {
   writeHousehold(otsFolder, folder, change);
   const out = new Map<string, string>();
   const run = (title: string, edit: (text: string) => string = (text) => text) =>
-    out.set(title, solve(otsFolder, folder, householdForm(title), edit));
+    out.set(title, solve(otsFolder, folder, householdForm(title), edit, timed));
   const get = (title: string, key: string) => result(out.get(title) ?? "", key);
   run("Schedule C");
   run("Schedule SE", (text) => setValue(text, "L2", get("Schedule C", "L31")));

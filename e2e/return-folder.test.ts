@@ -82,14 +82,24 @@ function expectSameAsByHand(byHand: Map<string, string>): void {
   }
 }
 
-async function picture(name: string): Promise<void> {
+/** Pictures the window at both sizes, `shown` brought into view in each. */
+async function picture(name: string, shown: WebElement | null = null): Promise<void> {
   if (screenshotDir === "") return;
   mkdirSync(screenshotDir, { recursive: true });
+  // The first start's steps would take the room the return is pictured in.
+  for (const hide of await driver.findElements(
+    By.css('button[aria-label="Hide the first steps"]'),
+  )) {
+    await hide.click();
+  }
   for (const [width, height, suffix] of [
     [1280, 860, ""],
     [960, 680, "-960x680"],
   ] as const) {
     await resizeContent(driver, width, height);
+    if (shown !== null) {
+      await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", shown);
+    }
     await settlePaint(driver);
     writeFileSync(
       join(screenshotDir, `${name}${suffix}.png`),
@@ -135,8 +145,7 @@ describe.runIf(ready)("the whole return in the real window", () => {
       By.css('.tax-field[data-field-key="S1_3"] .tax-field__carried-text'),
     );
     expect(await carried.getText()).toMatch(/^From Schedule C, line 31: [\d,.-]+$/);
-    await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", carried);
-    await picture("return-carried-field");
+    await picture("return-carried-field", carried);
   });
 
   it("marks the forms downstream out of date as soon as a Schedule C expense changes", async () => {
@@ -154,7 +163,7 @@ describe.runIf(ready)("the whole return in the real window", () => {
     for (const title of ["Schedule C", "Schedule SE", "US 1040", "Form 8995", "Oregon 40"]) {
       expect(shown[title], title).toBe("Out of date: Schedule C changed");
     }
-    await picture("return-out-of-date");
+    await picture("return-out-of-date", box);
     const byHand = computeByHand(otsFolder, join(scratch, "by hand, changed"), (text) =>
       setValue(text, "L8", "950"),
     );

@@ -109,11 +109,14 @@ export function carryValues(
     return values;
   };
   let current = text;
+  // A carry changes the text: its fields are read afresh after each one, and only then.
+  let fields = fieldsByKey(current, schema);
   for (const link of links) {
-    // Each carry changes the text: the field is read afresh from it.
-    const field = fieldsByKey(current, schema).get(link.key);
+    const field = fields.get(link.key);
     if (field === undefined || marks.has(link.key)) continue;
-    const given = linkedValue(link, sources.get(link.from), valueOfSource(link.from));
+    // A source's own text is read only for a link that takes words from it.
+    const sourceValue: ValueOf = (key) => valueOfSource(link.from)(key);
+    const given = linkedValue(link, sources.get(link.from), sourceValue);
     const now = fieldValue(field);
     const last = lastCarried[link.key];
     if (given.kind !== "value") {
@@ -139,6 +142,7 @@ export function carryValues(
       continue;
     }
     current = written;
+    fields = fieldsByKey(current, schema);
     carried[link.key] = given.value;
     marks.set(link.key, { kind: "carried", link, value: given.value });
   }

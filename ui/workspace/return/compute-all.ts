@@ -71,6 +71,9 @@ export async function computeAll(
   const current = (): ReturnFolder => ({ folder: start.folder, forms, record });
   const textOf = (form: ReturnForm) => (open?.formId === form.formId ? open.text() : form.text);
   let runs = 0;
+  // Results are kept while the next forms run; a form whose solver reads another's results file
+  // waits until every results file before it is in place.
+  const keeping: Promise<unknown>[] = [];
   for (const step of computingOrder(forms.keys())) {
     const form = forms.get(step.formId) as ReturnForm;
     onStep(form.formId);
@@ -87,6 +90,9 @@ export async function computeAll(
       }
     }
     const lastCarried = { ...formRecord(record, form).lastCarried, ...carrying.carried };
+    if (carrying.links.some((link) => link.source.kind === "results-file")) {
+      await Promise.all(keeping);
+    }
     let failure: string;
     try {
       const result = await runSolver({
@@ -99,7 +105,7 @@ export async function computeAll(
       const failed = runFailure(result);
       if (failed === null) {
         const output = result.output_text as string;
-        await keepResults(form.path, output);
+        keeping.push(keepResults(form.path, output));
         forms.set(form.formId, { ...placed, resultsText: output, resultsModified: Date.now() });
         const run = runRecord(carrying.text, form.schema, carrying.links, carrying.sources);
         record = withFormRecord(record, form.fileName, { lastCarried, run });
@@ -110,9 +116,11 @@ export async function computeAll(
       failure = failureText(error);
     }
     record = withFormRecord(record, form.fileName, { lastCarried, failed: failure });
+    await Promise.all(keeping);
     await keepRecord(start.folder, record).catch(() => undefined);
     return { folder: current(), runs, stopped: { formId: form.formId, message: failure } };
   }
+  await Promise.all(keeping);
   await keepRecord(start.folder, record);
   return { folder: current(), runs, stopped: null };
 }
