@@ -46,3 +46,4 @@ export {
   takeValueText,
 } from "./return-texts";
 export { outgoingLines, type OutgoingLine } from "./outgoing-lines";
+export { planText, plannedForms, type PlannedForm } from "./planned-forms";

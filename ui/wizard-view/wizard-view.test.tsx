@@ -29,7 +29,7 @@ async function openWizard(stored: Record<string, string> = {}) {
 describe("filing wizard", () => {
   it("starts on step 1 with no answers", async () => {
     await openWizard();
-    expect(stepCounts()).toEqual(["0/4", "0/4", "0/5", "0/4", "0/3", "0/4", "0/3"]);
+    expect(stepCounts()).toEqual(["0/4", "0/4", "0/7", "0/4", "0/3", "0/4", "0/3"]);
     expect(stepButtons().map((b) => b.querySelector(".wizard-steps__badge")?.textContent)).toEqual([
       "1",
       "2",
@@ -65,8 +65,8 @@ describe("filing wizard", () => {
     ).toEqual(["Choose one", "2025"]);
     await user.selectOptions(year, "2025");
     expect(stepCounts()[0]).toBe("1/4");
-    expect(progress()).toBe("4% complete");
-    expect(screen.getByRole("progressbar")).toHaveAttribute("aria-valuenow", "4");
+    expect(progress()).toBe("3% complete");
+    expect(screen.getByRole("progressbar")).toHaveAttribute("aria-valuenow", "3");
     expect(answers()).toBe('{"taxYear":"2025"}');
 
     await user.selectOptions(year, "Choose one");
@@ -105,12 +105,12 @@ describe("filing wizard", () => {
     expect(stepButtons()[2]).toHaveAttribute("aria-current", "step");
 
     await user.type(screen.getByRole("textbox", { name: "Primary taxpayer name" }), "  ");
-    expect(stepCounts()[2]).toBe("0/5");
+    expect(stepCounts()[2]).toBe("0/7");
     await user.type(
       screen.getByRole("spinbutton", { name: "Number of dependents you plan to claim" }),
       "0",
     );
-    expect(stepCounts()[2]).toBe("1/5");
+    expect(stepCounts()[2]).toBe("1/7");
     await user.type(
       screen.getByRole("textbox", { name: "Dependent names and relationship notes" }),
       "Ann{Enter}Bob",

@@ -40,12 +40,12 @@ describe("answeredCount", () => {
 describe("completionPercent", () => {
   it.each([
     [0, 0],
-    [1, 4],
+    [1, 3],
     [2, 7],
-    [13, 48],
-    [14, 52],
-    [26, 96],
-    [27, 100],
+    [13, 45],
+    [14, 48],
+    [28, 97],
+    [29, 100],
   ])("%i answered questions give %i", (count, percent) => {
     const answers = new Map<string, AnswerValue>(
       questionIds.slice(0, count).map((id) => [id, "x"]),

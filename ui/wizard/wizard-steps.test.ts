@@ -9,17 +9,17 @@ function question(id: string) {
 }
 
 describe("WIZARD_STEPS", () => {
-  it("holds seven steps with 4, 4, 5, 4, 3, 4 and 3 questions", () => {
+  it("holds seven steps with 4, 4, 7, 4, 3, 4 and 3 questions", () => {
     expect(WIZARD_STEPS.map((step) => [step.id, step.questions.length])).toEqual([
       ["need-to-file", 4],
       ["documents", 4],
-      ["people", 5],
+      ["people", 7],
       ["income", 4],
       ["credits-deductions", 3],
       ["file-pay-refund", 4],
       ["review", 3],
     ]);
-    expect(new Set(allQuestions.map((q) => q.id)).size).toBe(27);
+    expect(new Set(allQuestions.map((q) => q.id)).size).toBe(29);
   });
 
   it("gives options exactly to the select and multiselect questions", () => {
@@ -69,7 +69,7 @@ describe("WIZARD_STEPS", () => {
       "Disaster impact",
       "Started side income",
     ]);
-    expect(question("possibleCredits")?.options).toHaveLength(11);
+    expect(question("possibleCredits")?.options).toHaveLength(13);
     expect(question("documentsReady")?.options?.[2]).toBe(
       "1099-NEC, 1099-K, or side income records",
     );

@@ -19,6 +19,23 @@ export interface WizardStep {
   questions: readonly WizardQuestion[];
 }
 
+/** The states whose returns the OpenTaxSolver release computes, as the checklist offers them. */
+export const STATE_CHOICES: readonly string[] = [
+  "Not sure",
+  "Arizona",
+  "California",
+  "Massachusetts",
+  "Michigan",
+  "New Jersey",
+  "New York",
+  "North Carolina",
+  "Ohio",
+  "Oregon",
+  "Pennsylvania",
+  "Virginia",
+  "Another state",
+];
+
 /** The seven steps of the filing checklist, in order. */
 export const WIZARD_STEPS: readonly WizardStep[] = [
   {
@@ -123,6 +140,18 @@ export const WIZARD_STEPS: readonly WizardStep[] = [
       { id: "spouseName", label: "Spouse name, if filing jointly or separately", type: "text" },
       { id: "dependentCount", label: "Number of dependents you plan to claim", type: "number" },
       { id: "dependentNotes", label: "Dependent names and relationship notes", type: "textarea" },
+      {
+        id: "stateOfResidence",
+        label: "State you lived in at the end of 2025",
+        type: "select",
+        options: STATE_CHOICES,
+      },
+      {
+        id: "formerState",
+        label: "State you moved from during 2025, if you moved",
+        type: "select",
+        options: STATE_CHOICES,
+      },
     ],
   },
   {
@@ -181,6 +210,8 @@ export const WIZARD_STEPS: readonly WizardStep[] = [
           "Retirement savings contribution credit",
           "Clean energy or vehicle credits",
           "HSA deduction",
+          "Home office deduction",
+          "Qualified business income deduction",
           "Student loan interest",
           "Charitable contributions",
           "State and local taxes",

@@ -160,7 +160,9 @@ export function Workspace({
         <Sidebar
           model={model}
           choice={choice}
-          returnPanel={<ThisReturnPanel model={model.taxReturn} busy={model.busy} />}
+          returnPanel={
+            <ThisReturnPanel model={model.taxReturn} busy={model.busy} answers={model.answers} />
+          }
         />
         <main className="workspace">
           <WorkspaceHeader

@@ -151,8 +151,9 @@ function household(): FakeDisk {
   return { files, runs: [], failing: new Set() };
 }
 
-async function openHousehold(disk: FakeDisk) {
+async function openHousehold(disk: FakeDisk, stored: Record<string, string> = {}) {
   const rendered = await renderWorkspace({
+    stored,
     prepare: (bridge) => prepareFolder(bridge, disk),
   });
   await screen.findByText(`Opened the return folder ${FOLDER}: 4 forms.`);
@@ -271,5 +272,27 @@ describe("the return folder", () => {
     await user.selectOptions(screen.getByRole("combobox", { name: "Add form" }), "HSA Form 8889");
     await screen.findByText("Added HSA Form 8889 to the return as HSA_Form_8889_2025.txt.");
     expect(disk.files.get(`${FOLDER}/HSA_Form_8889_2025.txt`)).toBe("Title: Other\n");
+  });
+
+  it("adds in one click the forms the checklist's answers point to and the return lacks", async () => {
+    const disk = household();
+    const answers = {
+      incomeTypes: ["Self-employment or side income"],
+      possibleCredits: ["HSA deduction"],
+      stateOfResidence: "Oregon",
+    };
+    const { user } = await openHousehold(disk, {
+      "quillix.taxWizardAnswers.v1": JSON.stringify(answers),
+    });
+    expect(
+      screen.getByText("Your answers point to Form 8995 and HSA Form 8889."),
+    ).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Add both" }));
+    await screen.findByText("Added Form 8995 and HSA Form 8889 to the return.");
+    expect(disk.files.has(`${FOLDER}/Form_8995_2025.txt`)).toBe(true);
+    expect(disk.files.has(`${FOLDER}/HSA_Form_8889_2025.txt`)).toBe(true);
+    expect(screen.queryByText(/^Your answers point to/)).toBeNull();
+    // The document stays the form that was open.
+    expect(formLine("US 1040")).toHaveAttribute("aria-current", "true");
   });
 });

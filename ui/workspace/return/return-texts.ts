@@ -21,3 +21,12 @@ export function formInReturnText(fileName: string, title: string): string {
 export function computedAllNotice(forms: number, runs: number): string {
   return `Computed all ${forms === 1 ? "1 form" : `${forms} forms`} of the return in ${runs === 1 ? "1 run" : `${runs} runs`}.`;
 }
+
+/** After the forms the checklist planned were added. */
+export function formsAddedNotice(titles: readonly string[]): string {
+  const named =
+    titles.length <= 2
+      ? titles.join(" and ")
+      : `${titles.slice(0, -1).join(", ")} and ${titles[titles.length - 1]}`;
+  return `Added ${named} to the return.`;
+}

@@ -2,16 +2,29 @@ import { FolderOpen, FolderPlus, ListChecks } from "lucide-react";
 import { useId } from "react";
 
 import { FORM_CATALOG } from "../../catalog";
+import { planText, plannedForms } from "../../tax-return";
+import type { WizardAnswers } from "../../wizard";
 import { fileName } from "../file-paths";
 import type { ReturnFolderModel } from "./use-return-folder";
 import "./return-panel.css";
 
 /** The return folder in the sidebar: its forms, where each stands, "Add form" and "Compute all". */
-export function ThisReturnPanel({ model, busy }: { model: ReturnFolderModel; busy: boolean }) {
+export function ThisReturnPanel({
+  model,
+  busy,
+  answers,
+}: {
+  model: ReturnFolderModel;
+  busy: boolean;
+  /** The filing checklist's answers, which name the forms the return needs. */
+  answers: WizardAnswers;
+}) {
   const headingId = useId();
   const addId = useId();
   const present = new Set(model.lines.map((line) => line.formId));
   const addable = FORM_CATALOG.filter((form) => !present.has(form.id));
+  const missing = plannedForms(answers).filter((form) => !present.has(form.formId));
+  const plan = missing.length === 0 ? null : planText(missing);
   return (
     <section className="return-panel" aria-labelledby={headingId}>
       <h2 id={headingId} className="return-panel__heading">
@@ -53,6 +66,19 @@ export function ThisReturnPanel({ model, busy }: { model: ReturnFolderModel; bus
                 </li>
               ))}
             </ul>
+          )}
+          {plan !== null && (
+            <p className="return-panel__plan">
+              <span>{`${plan.text}.`}</span>
+              <button
+                type="button"
+                className="text-button"
+                disabled={busy}
+                onClick={() => void model.addForms(missing.map((form) => form.formId))}
+              >
+                {plan.button}
+              </button>
+            </p>
           )}
           <div className="field-stack">
             <label htmlFor={addId}>Add form</label>

@@ -44,6 +44,7 @@ import {
   computedAllNotice,
   formAddedNotice,
   formInReturnText,
+  formsAddedNotice,
   returnOpenedNotice,
 } from "./return-texts";
 
@@ -240,6 +241,43 @@ export function useReturnFolder({
     [doc],
   );
 
+  /** Adds the forms `formIds` to the return, each from its blank template; opens none of them. */
+  async function addForms(formIds: readonly string[]): Promise<void> {
+    const current = latestFolder.current;
+    if (current === null) return;
+    await busyWhile(async () => {
+      const added: string[] = [];
+      try {
+        for (const formId of formIds) {
+          if (current.forms.has(formId)) continue;
+          const form = findForm(formId);
+          const path = inFolder(current.folder, form.defaultFileName);
+          if ((await fileStatus(path)).exists) {
+            setError(formInReturnText(form.defaultFileName, form.title));
+            break;
+          }
+          const template = await shelf.current.get(formId);
+          if (template === null) {
+            setError(
+              `The blank template of ${form.title} cannot be read from the OpenTaxSolver folder.`,
+            );
+            break;
+          }
+          await writeTextFile(path, template.text);
+          added.push(form.title);
+        }
+      } catch (failure) {
+        setError(failureText(failure));
+      }
+      const fresh = await read(current.folder).catch(() => null);
+      if (fresh !== null && latestFolder.current?.folder === fresh.folder) {
+        setFolder(fresh);
+        latestFolder.current = fresh;
+      }
+      if (added.length > 0) setNotice(formsAddedNotice(added));
+    });
+  }
+
   /** Runs every form's solver in order, carrying values as it goes. */
   async function runAll(): Promise<void> {
     const current = latestFolder.current;
@@ -410,6 +448,7 @@ export function useReturnFolder({
     openReturnFolder,
     openReturnForm,
     addForm,
+    addForms,
     computeAll: runAll,
     afterRun,
     refresh,
