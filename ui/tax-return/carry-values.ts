@@ -125,6 +125,8 @@ export function carryValues(
       if (last !== undefined && holdsLinkedValue(link, now, last)) carried[link.key] = last;
       continue;
     }
+    // Words the source does not have yet are nothing to carry, nor to offer.
+    if (link.source.kind === "text" && given.value.trim() === "") continue;
     if (holdsLinkedValue(link, now, given.value)) {
       marks.set(link.key, { kind: "carried", link, value: given.value });
       carried[link.key] = given.value;

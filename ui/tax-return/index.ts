@@ -47,3 +47,4 @@ export {
 } from "./return-texts";
 export { outgoingLines, type OutgoingLine } from "./outgoing-lines";
 export { planText, plannedForms, type PlannedForm } from "./planned-forms";
+export { CHECKLIST, checklistLinks, checklistText } from "./checklist-links";

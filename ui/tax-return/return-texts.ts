@@ -2,6 +2,7 @@ import { findForm } from "../catalog";
 import { formatAmount } from "../results/amount-format";
 import { lineName } from "../template";
 import type { CarryMark } from "./carry-values";
+import { CHECKLIST } from "./checklist-links";
 import type { FormLink } from "./form-links";
 import type { Standing } from "./form-standing";
 
@@ -9,6 +10,7 @@ import type { Standing } from "./form-standing";
 
 /** A catalog form's title ("Schedule C"). */
 export function formTitle(formId: string): string {
+  if (formId === CHECKLIST) return "the filing checklist";
   const form = findForm(formId);
   return form.id === formId ? form.title : formId;
 }

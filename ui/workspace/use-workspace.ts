@@ -113,6 +113,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     home: folder.home,
     loadFile: files.loadFile,
     saveInPlace: files.saveInPlace,
+    answers,
   });
   const recovery = useRecoveryDraft({ doc, status, ask, restoreText: files.restoreText });
   const lastYear = useLastYear({

@@ -22,6 +22,9 @@ const TEMPLATES: Record<string, string> = {
     "S2_4   ;  { Self-employment tax. Sched SE }",
     "Your1stName:",
     "YourLastName:",
+    "Spouse1stName:",
+    "SpouseLastName:",
+    "Dependents  0  { Number of Dependents }",
     "",
   ].join("\n"),
   "us-1040-sched-c": [
@@ -294,5 +297,58 @@ describe("the return folder", () => {
     expect(screen.queryByText(/^Your answers point to/)).toBeNull();
     // The document stays the form that was open.
     expect(formLine("US 1040")).toHaveAttribute("aria-current", "true");
+  });
+
+  it("fills the 1040's status, names and dependents from the checklist when the filer accepts", async () => {
+    const disk = household();
+    const answers = {
+      filingStatus: "Married filing jointly",
+      taxpayerName: "Ann Lee",
+      spouseName: "Bo  Lee",
+      dependentCount: "1",
+    };
+    const { user } = await openHousehold(disk, {
+      "quillix.taxWizardAnswers.v1": JSON.stringify(answers),
+    });
+    // Ann Lee is in the 1040 already; the blank template's "Single" and "0" count as empty.
+    expect(
+      screen.getByText("The checklist's answers fill 4 fields of this return."),
+    ).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: "Fill them in" }));
+    await screen.findByText("Filled in 4 fields from the filing checklist.");
+    await user.click(screen.getByRole("tab", { name: "Raw" }));
+    const raw = (
+      screen.getByRole("textbox", { name: "Raw OpenTaxSolver template" }) as HTMLTextAreaElement
+    ).value;
+    expect(raw).toMatch(/^Status {2}Married\/Joint +\{/m);
+    expect(raw).toMatch(/^Spouse1stName:\s+Bo$/m);
+    expect(raw).toMatch(/^SpouseLastName:\s+Lee$/m);
+    expect(raw).toMatch(/^Dependents {2}1 +\{/m);
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(await screen.findByText("From the filing checklist: Married/Joint")).toBeInTheDocument();
+    expect(screen.queryByText(/^The checklist's answers fill/)).toBeNull();
+    // Taken in as an edit of the open form: undo takes it back, and the offer returns.
+    await user.keyboard("{Control>}z{/Control}");
+    expect(
+      await screen.findByText("The checklist's answers fill 4 fields of this return."),
+    ).toBeInTheDocument();
+  });
+
+  it("never overwrites a status the filer chose in the 1040", async () => {
+    const disk = household();
+    const path = `${FOLDER}/US_1040_2025.txt`;
+    disk.files.set(
+      path,
+      (disk.files.get(path) as string).replace("Status  Single", "Status  Head_of_House"),
+    );
+    const { user } = await openHousehold(disk, {
+      "quillix.taxWizardAnswers.v1": JSON.stringify({ filingStatus: "Single" }),
+    });
+    expect(screen.queryByText(/^The checklist's answers fill/)).toBeNull();
+    await user.click(screen.getByRole("tab", { name: "Fields" }));
+    expect(await screen.findByText("the filing checklist gives Single")).toBeInTheDocument();
+    expect(
+      screen.getByRole("button", { name: "Use Single from the filing checklist" }),
+    ).toBeInTheDocument();
   });
 });

@@ -30,3 +30,13 @@ export function formsAddedNotice(titles: readonly string[]): string {
       : `${titles.slice(0, -1).join(", ")} and ${titles[titles.length - 1]}`;
   return `Added ${named} to the return.`;
 }
+
+/** After the checklist's answers went into the return. */
+export function checklistFilledNotice(fields: number): string {
+  return `Filled in ${fields === 1 ? "1 field" : `${fields} fields`} from the filing checklist.`;
+}
+
+/** What the return's list says while the checklist has values for its empty fields. */
+export function checklistDueText(fields: number): string {
+  return `The checklist's answers fill ${fields === 1 ? "1 field" : `${fields} fields`} of this return.`;
+}

@@ -5,6 +5,7 @@ import { FORM_CATALOG } from "../../catalog";
 import { planText, plannedForms } from "../../tax-return";
 import type { WizardAnswers } from "../../wizard";
 import { fileName } from "../file-paths";
+import { checklistDueText } from "./return-texts";
 import type { ReturnFolderModel } from "./use-return-folder";
 import "./return-panel.css";
 
@@ -77,6 +78,19 @@ export function ThisReturnPanel({
                 onClick={() => void model.addForms(missing.map((form) => form.formId))}
               >
                 {plan.button}
+              </button>
+            </p>
+          )}
+          {model.checklistDue > 0 && (
+            <p className="return-panel__plan">
+              <span>{checklistDueText(model.checklistDue)}</span>
+              <button
+                type="button"
+                className="text-button"
+                disabled={busy}
+                onClick={() => void model.fillFromChecklist()}
+              >
+                Fill them in
               </button>
             </p>
           )}

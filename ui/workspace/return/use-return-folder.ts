@@ -8,8 +8,12 @@ import {
   type SolverRunResult,
 } from "../../bridge";
 import { findForm } from "../../catalog";
+import type { WizardAnswers } from "../../wizard";
 import {
+  CHECKLIST,
   carryValues,
+  checklistLinks,
+  checklistText,
   filledOlder,
   formStandings,
   inCatalogOrder,
@@ -41,6 +45,7 @@ import {
   sourceForms,
 } from "./return-links";
 import {
+  checklistFilledNotice,
   computedAllNotice,
   formAddedNotice,
   formInReturnText,
@@ -73,6 +78,8 @@ export interface ReturnFolderParts {
   loadFile(path: string): Promise<boolean>;
   /** Saves the document to its file, inside a command under way; true when it was saved. */
   saveInPlace(): Promise<boolean>;
+  /** The filing checklist's answers, whose status, names and dependents the forms may take. */
+  answers: WizardAnswers;
 }
 
 // The standings and marks follow the typing a moment behind: reading every form of the return
@@ -101,6 +108,7 @@ export function useReturnFolder({
   home,
   loadFile,
   saveInPlace,
+  answers,
 }: ReturnFolderParts) {
   const [folder, setFolder] = useState<ReturnFolder | null>(null);
   const latestFolder = useRef<ReturnFolder | null>(null);
@@ -417,13 +425,21 @@ export function useReturnFolder({
     });
   }, [folder, states, openForm]);
 
+  // The checklist as one more source, whose values go in only when the filer accepts them.
+  const checklist = useMemo(
+    () => ({ formId: CHECKLIST, text: checklistText(answers), resultsText: null, resultsPath: "" }),
+    [answers],
+  );
+
   // How each linked field of the open form stands against its source.
   const carryMarks: ReadonlyMap<string, CarryMark> | null = useMemo(() => {
     if (folder === null || openForm === null) return null;
     const present = new Set(folder.forms.keys());
-    const links = returnLinksInto(openForm, present);
+    const keys = openForm.schema?.keys ?? new Set<string>();
+    const links = [...returnLinksInto(openForm, present), ...checklistLinks(openForm.formId, keys)];
     if (links.length === 0) return null;
     const sources = sourceForms(folder, (form) => (form === openForm ? settledText : form.text));
+    sources.set(CHECKLIST, checklist);
     return carryValues(
       settledText,
       openForm.schema,
@@ -434,7 +450,68 @@ export function useReturnFolder({
       false,
       blankValues(openForm),
     ).marks;
-  }, [folder, openForm, settledText]);
+  }, [folder, openForm, settledText, checklist]);
+
+  /** The checklist's values each form would take, as a carrying of them into its text. */
+  const checklistCarry = useCallback(
+    (current: ReturnFolder, form: ReturnForm, text: string, write: boolean) =>
+      carryValues(
+        text,
+        form.schema,
+        checklistLinks(form.formId, form.schema?.keys ?? new Set<string>()),
+        new Map([[CHECKLIST, checklist]]),
+        formRecord(current.record, form).lastCarried,
+        new Map(),
+        write,
+        blankValues(form),
+      ),
+    [checklist],
+  );
+
+  // How many fields of the return the checklist's answers would fill now.
+  const checklistDue = useMemo(() => {
+    if (folder === null) return 0;
+    let due = 0;
+    for (const form of folder.forms.values()) {
+      const text = form === openForm ? settledText : form.text;
+      for (const mark of checklistCarry(folder, form, text, false).marks.values()) {
+        if (mark.kind === "due") due += 1;
+      }
+    }
+    return due;
+  }, [folder, openForm, settledText, checklistCarry]);
+
+  /** Puts the checklist's status, names and dependents into the return's empty fields. */
+  async function fillFromChecklist(): Promise<void> {
+    const current = latestFolder.current;
+    if (current === null) return;
+    await busyWhile(async () => {
+      let record = current.record;
+      let filled = 0;
+      try {
+        for (const form of current.forms.values()) {
+          const open = form === openForm;
+          const text = open ? doc.currentText() : form.text;
+          const carrying = checklistCarry({ ...current, record }, form, text, true);
+          if (carrying.text === text) continue;
+          if (open) doc.editText(carrying.text);
+          else await writeTextFile(form.path, carrying.text);
+          const due = checklistCarry({ ...current, record }, form, text, false).marks.values();
+          filled += [...due].filter((mark) => mark.kind === "due").length;
+          const last = formRecord(record, form);
+          record = withFormRecord(record, form.fileName, {
+            ...last,
+            lastCarried: { ...last.lastCarried, ...carrying.carried },
+          });
+        }
+        await keepRecord(current.folder, record);
+        setNotice(checklistFilledNotice(filled));
+      } catch (failure) {
+        setError(failureText(failure));
+      }
+      await refresh();
+    });
+  }
 
   return {
     folder: folder?.folder ?? null,
@@ -442,6 +519,8 @@ export function useReturnFolder({
     openFile: openForm?.fileName ?? null,
     lines,
     carryMarks,
+    checklistDue,
+    fillFromChecklist,
     computingAll,
     chooseReturnFolder,
     newReturnFolder,
