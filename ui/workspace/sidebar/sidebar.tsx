@@ -91,7 +91,7 @@ export function Sidebar({
 }: {
   model: WorkspaceModel;
   choice: FolderChoice<WorkspaceModel>;
-  /** The return folder's forms, under the OpenTaxSolver folder. */
+  /** The return folder's forms, under the file actions. */
   returnPanel?: ReactNode;
 }) {
   const { busy } = model;
@@ -108,8 +108,6 @@ export function Sidebar({
       </div>
 
       <FolderBox model={model} choice={choice} />
-
-      {returnPanel}
 
       <FormList model={model} choice={choice} />
 
@@ -161,6 +159,13 @@ export function Sidebar({
         onClick={act((latest) => latest.saveFile())}
         shortcut="Ctrl+S"
       />
+
+      {returnPanel !== null && (
+        <>
+          <hr className="divider" />
+          {returnPanel}
+        </>
+      )}
 
       <hr className="divider" />
 
