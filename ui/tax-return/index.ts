@@ -48,3 +48,4 @@ export {
 export { outgoingLines, type OutgoingLine } from "./outgoing-lines";
 export { planText, plannedForms, type PlannedForm } from "./planned-forms";
 export { CHECKLIST, checklistLinks, checklistText } from "./checklist-links";
+export { returnProgressLines, type ProgressForm } from "./return-progress";

@@ -1,3 +1,5 @@
+import type { ReactNode } from "react";
+
 import { WIZARD_STEPS, completionPercent, type AnswerValue, type WizardAnswers } from "../wizard";
 import { SourceRow } from "./source-row";
 import { StepList } from "./step-list";
@@ -9,10 +11,18 @@ interface WizardViewProps {
   answers: WizardAnswers;
   onAnswer(questionId: string, value: AnswerValue): void;
   onStep(index: number): void;
+  /** Where the return itself stands, under the checklist's own progress. */
+  returnStanding?: ReactNode;
 }
 
 /** The filing checklist: progress, the step list beside the shown step, and the IRS sources. */
-export function WizardView({ stepIndex, answers, onAnswer, onStep }: WizardViewProps) {
+export function WizardView({
+  stepIndex,
+  answers,
+  onAnswer,
+  onStep,
+  returnStanding = null,
+}: WizardViewProps) {
   // An index outside the steps shows the first one.
   const index = stepIndex >= 0 && stepIndex < WIZARD_STEPS.length ? stepIndex : 0;
   const step = WIZARD_STEPS[index] ?? WIZARD_STEPS[0];
@@ -20,6 +30,7 @@ export function WizardView({ stepIndex, answers, onAnswer, onStep }: WizardViewP
   return (
     <div className="wizard-view">
       <WizardProgress percent={completionPercent(answers)} />
+      {returnStanding}
       <div className="wizard-layout">
         <StepList steps={WIZARD_STEPS} activeIndex={index} answers={answers} onStep={onStep} />
         <StepPanel

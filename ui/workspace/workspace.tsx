@@ -21,6 +21,7 @@ import { KeptView } from "./kept-view";
 import { LastYearPanel } from "./last-year/last-year-panel";
 import { QuestionDialog } from "./document/question-dialog";
 import { RawView } from "./document/raw-view";
+import { ReturnProgress } from "./return/return-progress";
 import { ReturnResults } from "./return/return-results";
 import { ThisReturnPanel } from "./return/this-return-panel";
 import { Sidebar } from "./sidebar/sidebar";
@@ -55,6 +56,14 @@ function TabViews({ model }: { model: WorkspaceModel }) {
           answers={model.answers}
           onAnswer={model.changeAnswer}
           onStep={model.setWizardStep}
+          returnStanding={
+            <ReturnProgress
+              model={model.taxReturn}
+              answers={model.answers}
+              findings={null}
+              onCheck={() => setActiveTab("results")}
+            />
+          }
         />
       </KeptView>
       <KeptView shown={tab === "fields"}>
