@@ -49,3 +49,4 @@ export { outgoingLines, type OutgoingLine } from "./outgoing-lines";
 export { planText, plannedForms, type PlannedForm } from "./planned-forms";
 export { CHECKLIST, checklistLinks, checklistText } from "./checklist-links";
 export { returnProgressLines, type ProgressForm } from "./return-progress";
+export { withLastYearResults, type LastYearResults } from "./last-year-folder";

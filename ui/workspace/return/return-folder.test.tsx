@@ -96,14 +96,15 @@ function prepareFolder(bridge: FakeBridge, disk: FakeDisk): void {
   bridge.answerWith("read_template", ({ templatePath }) => ({
     content: TEMPLATES[idOfTemplate.get(templatePath as string) ?? ""] ?? "Title: Other\n",
   }));
-  bridge.answerWith("list_folder", () => ({
+  bridge.answerWith("list_folder", ({ path: folder }) => ({
     entries: [...disk.files.keys()]
-      .filter(
-        (path) => path.startsWith(`${FOLDER}/`) && !path.slice(FOLDER.length + 1).startsWith("."),
-      )
+      .filter((path) => path.startsWith(`${folder as string}/`))
+      .map((path) => path.slice((folder as string).length + 1))
+      .filter((name) => !name.startsWith(".") && !name.includes("/"))
+      .map((name) => `${folder as string}/${name}`)
       .sort()
       .map((path) => ({
-        name: path.slice(FOLDER.length + 1),
+        name: path.slice(path.lastIndexOf("/") + 1),
         modified: times.get(path) ?? 0,
         modifiedNs: `${times.get(path) ?? 0}000000`,
         size: disk.files.get(path)?.length ?? 0,
@@ -350,5 +351,48 @@ describe("the return folder", () => {
     expect(
       screen.getByRole("button", { name: "Use Single from the filing checklist" }),
     ).toBeInTheDocument();
+  });
+
+  it("starts the forms it lacks from last year's return folder, pointing D6 at last year's results", async () => {
+    const disk = household();
+    disk.files.delete(`${FOLDER}/US_1040_2025.txt`);
+    const last = "/home/ann/2024";
+    disk.files.set(
+      `${last}/US_1040_2024.txt`,
+      "Title:  US Federal 1040 Tax Form - 2024\nStatus  Married/Joint\nYour1stName: Ann\nS1_3 500 ;\n",
+    );
+    disk.files.set(`${last}/US_1040_2024_out.txt`, "L11a = 500.00\n");
+    disk.files.set(
+      `${last}/HSA_Form_8889_2024.txt`,
+      "Title: 8889 HSA Form - 2024\nYourName: Ann Lee\n",
+    );
+    TEMPLATES["hsa-8889"] = "Title: 8889 HSA Form - 2025\nYourName:\nL2  ;\n";
+    TEMPLATES["us-1040"] =
+      `${TEMPLATES["us-1040"] as string}D6  ;  { Short-term loss carryover. Or, last year's results file. }\n`;
+    try {
+      const { bridge, user } = await renderWorkspace({
+        prepare: (fake) => prepareFolder(fake, disk),
+      });
+      await screen.findByText(`Opened the return folder ${FOLDER}: 3 forms.`);
+      bridge.answer("choose_file", { path: last });
+      await user.click(
+        screen.getByRole("button", { name: "Start from last year's return folder" }),
+      );
+      await screen.findByText(
+        `Started HSA Form 8889 and US 1040 from last year's return folder ${last}.`,
+      );
+      // Who the filers are is carried, amounts are not; D6 names last year's 1040 results.
+      expect(disk.files.get(`${FOLDER}/HSA_Form_8889_2025.txt`)).toMatch(/^YourName:\s+Ann Lee$/m);
+      const federal = disk.files.get(`${FOLDER}/US_1040_2025.txt`) as string;
+      expect(federal).toMatch(/^Status {2}Married\/Joint/m);
+      expect(federal).toMatch(/^S1_3 {3};/m);
+      expect(federal).toMatch(new RegExp(`^D6  ${last}/US_1040_2024_out\\.txt ;`, "m"));
+      expect(formLine("HSA Form 8889")).toHaveTextContent("Not computed");
+      // The Schedule C the return had stays as it was.
+      expect(disk.runs).toEqual([]);
+    } finally {
+      delete TEMPLATES["hsa-8889"];
+      TEMPLATES["us-1040"] = (TEMPLATES["us-1040"] as string).replace(/D6 .*\n$/, "");
+    }
   });
 });

@@ -40,3 +40,15 @@ export function checklistFilledNotice(fields: number): string {
 export function checklistDueText(fields: number): string {
   return `The checklist's answers fill ${fields === 1 ? "1 field" : `${fields} fields`} of this return.`;
 }
+
+/** After the return was started from last year's return folder. */
+export function lastYearFolderNotice(folder: string, titles: readonly string[]): string {
+  if (titles.length === 0) {
+    return `Last year's return folder ${folder} holds no form this return lacks: nothing was started.`;
+  }
+  const named =
+    titles.length <= 2
+      ? titles.join(" and ")
+      : `${titles.slice(0, -1).join(", ")} and ${titles[titles.length - 1]}`;
+  return `Started ${named} from last year's return folder ${folder}.`;
+}

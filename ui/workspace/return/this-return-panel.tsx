@@ -1,4 +1,4 @@
-import { FolderOpen, FolderPlus, ListChecks } from "lucide-react";
+import { FolderOpen, FolderPlus, History, ListChecks } from "lucide-react";
 import { useId } from "react";
 
 import { FORM_CATALOG } from "../../catalog";
@@ -112,6 +112,15 @@ export function ThisReturnPanel({
               ))}
             </select>
           </div>
+          <button
+            type="button"
+            className="button button--secondary"
+            disabled={busy}
+            onClick={() => void model.startFromLastYearFolder()}
+          >
+            <History size={17} strokeWidth={2} aria-hidden="true" />
+            Start from last year&apos;s return folder
+          </button>
           <button
             type="button"
             className="button button--secondary"

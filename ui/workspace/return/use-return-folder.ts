@@ -30,6 +30,7 @@ import { inFolder } from "../file-paths";
 import type { DocumentState } from "../use-document";
 import type { Status } from "../use-status";
 import { computeAll, keepRecord, runFailure, stoppedText, type OpenForm } from "./compute-all";
+import { startFormsFromLastYear } from "./last-year-folder";
 import {
   TemplateShelf,
   readReturnFolder,
@@ -50,6 +51,7 @@ import {
   formAddedNotice,
   formInReturnText,
   formsAddedNotice,
+  lastYearFolderNotice,
   returnOpenedNotice,
 } from "./return-texts";
 
@@ -283,6 +285,34 @@ export function useReturnFolder({
         latestFolder.current = fresh;
       }
       if (added.length > 0) setNotice(formsAddedNotice(added));
+    });
+  }
+
+  /**
+   * "Start from last year's return folder": each form of last year's folder that this return lacks
+   * is started from its blank template with who the filers are carried, and with what last year's
+   * results give this year's forms.
+   */
+  async function startFromLastYearFolder(): Promise<void> {
+    const current = latestFolder.current;
+    if (current === null) return;
+    const chosen = await chooseFolder();
+    if (chosen === null) return;
+    await busyWhile(async () => {
+      try {
+        const started = await startFormsFromLastYear(current, chosen, shelf.current);
+        const fresh = await read(current.folder);
+        setFolder(fresh);
+        latestFolder.current = fresh;
+        setNotice(
+          lastYearFolderNotice(
+            chosen,
+            started.map((formId) => findForm(formId).title),
+          ),
+        );
+      } catch (failure) {
+        setError(failureText(failure));
+      }
     });
   }
 
@@ -528,6 +558,7 @@ export function useReturnFolder({
     openReturnForm,
     addForm,
     addForms,
+    startFromLastYearFolder,
     computeAll: runAll,
     afterRun,
     refresh,
