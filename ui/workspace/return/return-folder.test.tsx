@@ -4,7 +4,7 @@ import { describe, expect, it } from "vitest";
 
 import { FORM_CATALOG } from "../../catalog";
 import { readReturnRecord } from "../../tax-return";
-import type { FakeBridge } from "../../test/fake-bridge";
+import { sent, type FakeBridge } from "../../test/fake-bridge";
 import { WINDOW_START, renderWorkspace } from "../../test/render-workspace";
 import { solverRun } from "../../test/solver-run";
 
@@ -394,5 +394,43 @@ describe("the return folder", () => {
       delete TEMPLATES["hsa-8889"];
       TEMPLATES["us-1040"] = (TEMPLATES["us-1040"] as string).replace(/D6 .*\n$/, "");
     }
+  });
+
+  it("fills out the forms of every computed form, each beside its file", async () => {
+    const disk = household();
+    const { bridge, user } = await openHousehold(disk);
+    bridge.answerWith("fill_forms", ({ returnPath }) => ({
+      path: (returnPath as string).replace(/\.txt$/, "_out.pdf"),
+    }));
+    expect(screen.getByRole("button", { name: "Fill out all forms" })).toBeDisabled();
+    await user.click(screen.getByRole("button", { name: "Compute all" }));
+    await screen.findByText(/^Computed all 4 forms/);
+    await user.click(screen.getByRole("button", { name: "Fill out all forms" }));
+    await screen.findByText(
+      "Filled out the forms of US 1040, Schedule C, Schedule SE and Oregon 40, each beside its file.",
+    );
+    expect(sent(bridge, "fill_forms").map((args) => [args.formDataName, args.returnPath])).toEqual([
+      ["f1040", `${FOLDER}/US_1040_2025.txt`],
+      ["f1040sc", `${FOLDER}/US_1040Sched_C_2025.txt`],
+      ["f1040sse", `${FOLDER}/Schedule SE.txt`],
+      ["OR_40", `${FOLDER}/OR_40_2025.txt`],
+    ]);
+  });
+
+  it("says after which form filling out stopped, and why", async () => {
+    const disk = household();
+    const { bridge, user } = await openHousehold(disk);
+    await user.click(screen.getByRole("button", { name: "Compute all" }));
+    await screen.findByText(/^Computed all 4 forms/);
+    let calls = 0;
+    bridge.answerWith("fill_forms", ({ returnPath }) => {
+      calls += 1;
+      if (calls === 2) throw "The PDF tool exited with status 1.";
+      return { path: (returnPath as string).replace(/\.txt$/, "_out.pdf") };
+    });
+    await user.click(screen.getByRole("button", { name: "Fill out all forms" }));
+    await screen.findByText(
+      "Fill out all forms stopped after US 1040: The PDF tool exited with status 1.",
+    );
   });
 });

@@ -52,3 +52,27 @@ export function lastYearFolderNotice(folder: string, titles: readonly string[]):
       : `${titles.slice(0, -1).join(", ")} and ${titles[titles.length - 1]}`;
   return `Started ${named} from last year's return folder ${folder}.`;
 }
+
+function listed(titles: readonly string[]): string {
+  return titles.length <= 2
+    ? titles.join(" and ")
+    : `${titles.slice(0, -1).join(", ")} and ${titles[titles.length - 1]}`;
+}
+
+/** After "Fill out all forms". */
+export function allFilledNotice(filled: readonly string[], without: readonly string[]): string {
+  const done =
+    filled.length === 0
+      ? "No computed form of the return has pages to fill: compute the return first."
+      : `Filled out the forms of ${listed(filled)}, each beside its file.`;
+  return without.length === 0
+    ? done
+    : `${done} The OpenTaxSolver folder has no pages for ${listed(without)}.`;
+}
+
+/** Where "Fill out all forms" stopped. */
+export function filledStoppedText(lastFilled: string | null, message: string): string {
+  return lastFilled === null
+    ? `Fill out all forms stopped: ${message}`
+    : `Fill out all forms stopped after ${lastFilled}: ${message}`;
+}

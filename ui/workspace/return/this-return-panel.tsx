@@ -1,4 +1,4 @@
-import { FolderOpen, FolderPlus, History, ListChecks } from "lucide-react";
+import { FileText, FolderOpen, FolderPlus, History, ListChecks } from "lucide-react";
 import { useId } from "react";
 
 import { FORM_CATALOG } from "../../catalog";
@@ -129,6 +129,15 @@ export function ThisReturnPanel({
           >
             <ListChecks size={17} strokeWidth={2} aria-hidden="true" />
             Compute all
+          </button>
+          <button
+            type="button"
+            className="button button--secondary"
+            disabled={busy || !model.lines.some((line) => line.standing.kind === "computed")}
+            onClick={() => void model.fillOutAll()}
+          >
+            <FileText size={17} strokeWidth={2} aria-hidden="true" />
+            Fill out all forms
           </button>
         </>
       )}

@@ -7,7 +7,9 @@ import {
   writeTextFile,
   type SolverRunResult,
 } from "../../bridge";
-import { findForm } from "../../catalog";
+import { fillForms } from "../../bridge";
+import { findForm, formPagesName } from "../../catalog";
+import { roundsToWholeDollars } from "../../results/filled-forms";
 import type { WizardAnswers } from "../../wizard";
 import {
   CHECKLIST,
@@ -50,6 +52,8 @@ import {
   computedAllNotice,
   formAddedNotice,
   formInReturnText,
+  allFilledNotice,
+  filledStoppedText,
   formsAddedNotice,
   lastYearFolderNotice,
   returnOpenedNotice,
@@ -316,6 +320,49 @@ export function useReturnFolder({
     });
   }
 
+  /**
+   * "Fill out all forms": prints every computed form's results onto its pages, as "Fill out
+   * forms" does for one, beside its file. Forms with no pages in the folder are named.
+   */
+  async function fillOutAll(): Promise<void> {
+    const current = latestFolder.current;
+    if (current === null) return;
+    await busyWhile(async () => {
+      const filled: string[] = [];
+      const without: string[] = [];
+      const standings = states?.standings;
+      try {
+        for (const definition of inCatalogOrder(current.forms.keys())) {
+          const form = current.forms.get(definition.id) as ReturnForm;
+          if (form.resultsText === null || standings?.get(form.formId)?.kind !== "computed")
+            continue;
+          const formDataName = formPagesName(form.formId);
+          if (formDataName === null) {
+            without.push(definition.title);
+            continue;
+          }
+          await fillForms({
+            otsRoot,
+            formDataName,
+            resultsText: form.resultsText,
+            roundToWholeDollars: roundsToWholeDollars(form.text),
+            returnPath: form.path,
+          });
+          filled.push(definition.title);
+        }
+        setNotice(allFilledNotice(filled, without));
+      } catch (failure) {
+        setError(
+          filledStoppedText(
+            filled.length === 0 ? null : (filled[filled.length - 1] as string),
+            failureText(failure),
+          ),
+        );
+      }
+      await refresh();
+    });
+  }
+
   /** Runs every form's solver in order, carrying values as it goes. */
   async function runAll(): Promise<void> {
     const current = latestFolder.current;
@@ -559,6 +606,7 @@ export function useReturnFolder({
     addForm,
     addForms,
     startFromLastYearFolder,
+    fillOutAll,
     computeAll: runAll,
     afterRun,
     refresh,
