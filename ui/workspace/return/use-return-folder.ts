@@ -1,78 +1,34 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 
-import {
-  chooseFile,
-  failureText,
-  fileStatus,
-  writeTextFile,
-  type SolverRunResult,
-} from "../../bridge";
-import { fillForms } from "../../bridge";
-import { findForm, formPagesName } from "../../catalog";
-import { roundsToWholeDollars } from "../../results/filled-forms";
+import { chooseFile, failureText, writeTextFile, type SolverRunResult } from "../../bridge";
+import { findForm } from "../../catalog";
 import type { WizardAnswers } from "../../wizard";
-import {
-  CHECKLIST,
-  carryValues,
-  checklistLinks,
-  checklistText,
-  filledOlder,
-  formStandings,
-  inCatalogOrder,
-  linksOutOf,
-  runRecord,
-  standingText,
-  withFormRecord,
-  type CarryMark,
-  type FormState,
-  type ReturnRecord,
-  type Standing,
-} from "../../tax-return";
+import { inCatalogOrder, withFormRecord } from "../../tax-return";
 import { inFolder } from "../file-paths";
 import type { DocumentState } from "../use-document";
 import type { Status } from "../use-status";
-import { computeAll, keepRecord, runFailure, stoppedText, type OpenForm } from "./compute-all";
+import { computeAll, keepRecord, stoppedText, type OpenForm } from "./compute-all";
+import { recordRun } from "./after-run";
+import { addFormFiles, fillOutForms } from "./form-files";
 import { startFormsFromLastYear } from "./last-year-folder";
+import { useReturnView } from "./use-return-view";
 import {
   TemplateShelf,
   readReturnFolder,
   type ReturnFolder,
   type ReturnForm,
 } from "./return-files";
-import {
-  blankValues,
-  carryInto,
-  formRecord,
-  returnLinksInto,
-  schemasOf,
-  sourceForms,
-} from "./return-links";
+import { formRecord } from "./return-links";
 import {
   checklistFilledNotice,
   computedAllNotice,
   formAddedNotice,
-  formInReturnText,
   allFilledNotice,
   filledStoppedText,
   formsAddedNotice,
   lastYearFolderNotice,
   returnOpenedNotice,
 } from "./return-texts";
-
-/** One form of the return as its list shows it. */
-export interface ReturnFormLine {
-  formId: string;
-  title: string;
-  fileName: string;
-  standing: Standing;
-  text: string;
-  /** Its filled-out forms were made before its present results. */
-  filledOlder: boolean;
-  /** It is the open document. */
-  open: boolean;
-  /** Its kept results; null for none. */
-  resultsText: string | null;
-}
 
 /** What the return folder needs from the rest of the workspace. */
 export interface ReturnFolderParts {
@@ -212,6 +168,15 @@ export function useReturnFolder({
     if (form !== undefined) await loadFile(form.path);
   }
 
+  /** Reads the folder afresh into the state, when it is still the open one. */
+  async function reread(current: ReturnFolder): Promise<void> {
+    const fresh = await read(current.folder).catch(() => null);
+    if (fresh !== null && latestFolder.current?.folder === fresh.folder) {
+      setFolder(fresh);
+      latestFolder.current = fresh;
+    }
+  }
+
   /** Adds a form to the return as a new file from its blank template, and opens it. */
   async function addForm(formId: string): Promise<void> {
     const current = latestFolder.current;
@@ -221,28 +186,14 @@ export function useReturnFolder({
       return;
     }
     const form = findForm(formId);
-    const path = inFolder(current.folder, form.defaultFileName);
     await busyWhile(async () => {
-      try {
-        if ((await fileStatus(path)).exists) {
-          setError(formInReturnText(form.defaultFileName, form.title));
-          return;
-        }
-        const template = await shelf.current.get(formId);
-        if (template === null) {
-          setError(
-            `The blank template of ${form.title} cannot be read from the OpenTaxSolver folder.`,
-          );
-          return;
-        }
-        await writeTextFile(path, template.text);
-        const fresh = await read(current.folder);
-        setFolder(fresh);
-        latestFolder.current = fresh;
-      } catch (failure) {
-        setError(failureText(failure));
+      const { problem } = await addFormFiles(current, [formId], shelf.current);
+      await reread(current);
+      if (problem !== null) {
+        setError(problem);
         return;
       }
+      const path = inFolder(current.folder, form.defaultFileName);
       if (await loadFile(path)) setNotice(formAddedNotice(form.title, form.defaultFileName));
     });
   }
@@ -260,35 +211,10 @@ export function useReturnFolder({
     const current = latestFolder.current;
     if (current === null) return;
     await busyWhile(async () => {
-      const added: string[] = [];
-      try {
-        for (const formId of formIds) {
-          if (current.forms.has(formId)) continue;
-          const form = findForm(formId);
-          const path = inFolder(current.folder, form.defaultFileName);
-          if ((await fileStatus(path)).exists) {
-            setError(formInReturnText(form.defaultFileName, form.title));
-            break;
-          }
-          const template = await shelf.current.get(formId);
-          if (template === null) {
-            setError(
-              `The blank template of ${form.title} cannot be read from the OpenTaxSolver folder.`,
-            );
-            break;
-          }
-          await writeTextFile(path, template.text);
-          added.push(form.title);
-        }
-      } catch (failure) {
-        setError(failureText(failure));
-      }
-      const fresh = await read(current.folder).catch(() => null);
-      if (fresh !== null && latestFolder.current?.folder === fresh.folder) {
-        setFolder(fresh);
-        latestFolder.current = fresh;
-      }
-      if (added.length > 0) setNotice(formsAddedNotice(added));
+      const { added, problem } = await addFormFiles(current, formIds, shelf.current);
+      await reread(current);
+      if (problem !== null) setError(problem);
+      else if (added.length > 0) setNotice(formsAddedNotice(added));
     });
   }
 
@@ -328,37 +254,9 @@ export function useReturnFolder({
     const current = latestFolder.current;
     if (current === null) return;
     await busyWhile(async () => {
-      const filled: string[] = [];
-      const without: string[] = [];
-      const standings = states?.standings;
-      try {
-        for (const definition of inCatalogOrder(current.forms.keys())) {
-          const form = current.forms.get(definition.id) as ReturnForm;
-          if (form.resultsText === null || standings?.get(form.formId)?.kind !== "computed")
-            continue;
-          const formDataName = formPagesName(form.formId);
-          if (formDataName === null) {
-            without.push(definition.title);
-            continue;
-          }
-          await fillForms({
-            otsRoot,
-            formDataName,
-            resultsText: form.resultsText,
-            roundToWholeDollars: roundsToWholeDollars(form.text),
-            returnPath: form.path,
-          });
-          filled.push(definition.title);
-        }
-        setNotice(allFilledNotice(filled, without));
-      } catch (failure) {
-        setError(
-          filledStoppedText(
-            filled.length === 0 ? null : (filled[filled.length - 1] as string),
-            failureText(failure),
-          ),
-        );
-      }
+      const { filled, without, failure } = await fillOutForms(current, otsRoot, states?.standings);
+      if (failure === null) setNotice(allFilledNotice(filled, without));
+      else setError(filledStoppedText(filled[filled.length - 1] ?? null, failure));
       await refresh();
     });
   }
@@ -399,164 +297,25 @@ export function useReturnFolder({
    */
   async function afterRun(text: string, result: SolverRunResult, kept: boolean): Promise<void> {
     const current = latestFolder.current;
-    const form = openForm;
-    if (current === null || form === null) return;
-    const failed = runFailure(result);
-    const links = returnLinksInto(form, new Set(current.forms.keys()));
-    const sources = sourceForms(current, (each) => (each === form ? text : each.text));
-    let record: ReturnRecord = current.record;
-    const last = formRecord(record, form).lastCarried;
-    if (failed !== null) {
-      record = withFormRecord(record, form.fileName, { lastCarried: last, failed });
-    } else if (kept) {
-      const own = sources.get(form.formId);
-      if (own !== undefined) sources.set(form.formId, { ...own, resultsText: result.output_text });
-      const run = runRecord(text, form.schema, links, sources);
-      record = withFormRecord(record, form.fileName, { lastCarried: last, run });
-      const forms = withResults(current, form, result);
-      record = await carryOut({ ...current, record, forms }, form, text);
-    } else {
-      return;
-    }
+    if (current === null || openForm === null) return;
+    const outcome = await recordRun(current, openForm, text, result, kept);
+    if (outcome === null) return;
+    if (outcome.problem !== null) setError(outcome.problem);
     try {
-      await keepRecord(current.folder, record);
+      await keepRecord(current.folder, outcome.record);
     } catch (failure) {
       setError(failureText(failure));
     }
     await refresh();
   }
 
-  /** Carries a computed form's values into the other forms of the return that read them. */
-  async function carryOut(
-    current: ReturnFolder,
-    from: ReturnForm,
-    fromText: string,
-  ): Promise<ReturnRecord> {
-    const textOf = (each: ReturnForm) => (each.formId === from.formId ? fromText : each.text);
-    let record = current.record;
-    const targets = new Set(linksOutOf(from.formId).map((link) => link.to));
-    // The filer's names go from the 1040 into every form.
-    if (from.formId === "us-1040") for (const formId of current.forms.keys()) targets.add(formId);
-    for (const form of current.forms.values()) {
-      if (!targets.has(form.formId) || form.formId === from.formId) continue;
-      const carrying = carryInto({ ...current, record }, form, form.text, textOf);
-      if (carrying.text === form.text) continue;
-      try {
-        await writeTextFile(form.path, carrying.text);
-      } catch (failure) {
-        setError(failureText(failure));
-        continue;
-      }
-      const last = formRecord(record, form);
-      record = withFormRecord(record, form.fileName, {
-        ...last,
-        lastCarried: { ...last.lastCarried, ...carrying.carried },
-      });
-    }
-    return record;
-  }
-
-  const states = useMemo(() => {
-    if (folder === null) return null;
-    const present = new Set(folder.forms.keys());
-    const forms = new Map<string, FormState>();
-    for (const form of folder.forms.values()) {
-      const open = form === openForm;
-      const text = open ? settledText : form.text;
-      forms.set(form.formId, {
-        formId: form.formId,
-        text,
-        resultsText: form.resultsText,
-        resultsPath: "",
-        schema: form.schema,
-        blank: form.template !== null && text === form.template && form.resultsText === null,
-        fileModified: form.fileModified,
-        resultsModified: form.resultsModified,
-        filledModified: form.filledModified,
-        unsaved: open && doc.unsaved,
-        record: folder.record.forms[form.fileName],
-      });
-    }
-    const byId = folder.forms;
-    const standings = formStandings(forms, (state) =>
-      returnLinksInto(byId.get(state.formId) as ReturnForm, present),
-    );
-    return { forms, standings };
-  }, [folder, openForm, settledText, doc.unsaved]);
-
-  const lines: ReturnFormLine[] = useMemo(() => {
-    if (folder === null || states === null) return [];
-    return inCatalogOrder(folder.forms.keys()).map((definition) => {
-      const form = folder.forms.get(definition.id) as ReturnForm;
-      const standing = states.standings.get(definition.id) ?? { kind: "not-computed" };
-      return {
-        formId: definition.id,
-        title: definition.title,
-        fileName: form.fileName,
-        standing,
-        text: standingText(standing),
-        filledOlder: filledOlder(states.forms.get(definition.id) as FormState),
-        open: form === openForm,
-        resultsText: form.resultsText,
-      };
-    });
-  }, [folder, states, openForm]);
-
-  // The checklist as one more source, whose values go in only when the filer accepts them.
-  const checklist = useMemo(
-    () => ({ formId: CHECKLIST, text: checklistText(answers), resultsText: null, resultsPath: "" }),
-    [answers],
-  );
-
-  // How each linked field of the open form stands against its source.
-  const carryMarks: ReadonlyMap<string, CarryMark> | null = useMemo(() => {
-    if (folder === null || openForm === null) return null;
-    const present = new Set(folder.forms.keys());
-    const keys = openForm.schema?.keys ?? new Set<string>();
-    const links = [...returnLinksInto(openForm, present), ...checklistLinks(openForm.formId, keys)];
-    if (links.length === 0) return null;
-    const sources = sourceForms(folder, (form) => (form === openForm ? settledText : form.text));
-    sources.set(CHECKLIST, checklist);
-    return carryValues(
-      settledText,
-      openForm.schema,
-      links,
-      sources,
-      formRecord(folder.record, openForm).lastCarried,
-      schemasOf(folder),
-      false,
-      blankValues(openForm),
-    ).marks;
-  }, [folder, openForm, settledText, checklist]);
-
-  /** The checklist's values each form would take, as a carrying of them into its text. */
-  const checklistCarry = useCallback(
-    (current: ReturnFolder, form: ReturnForm, text: string, write: boolean) =>
-      carryValues(
-        text,
-        form.schema,
-        checklistLinks(form.formId, form.schema?.keys ?? new Set<string>()),
-        new Map([[CHECKLIST, checklist]]),
-        formRecord(current.record, form).lastCarried,
-        new Map(),
-        write,
-        blankValues(form),
-      ),
-    [checklist],
-  );
-
-  // How many fields of the return the checklist's answers would fill now.
-  const checklistDue = useMemo(() => {
-    if (folder === null) return 0;
-    let due = 0;
-    for (const form of folder.forms.values()) {
-      const text = form === openForm ? settledText : form.text;
-      for (const mark of checklistCarry(folder, form, text, false).marks.values()) {
-        if (mark.kind === "due") due += 1;
-      }
-    }
-    return due;
-  }, [folder, openForm, settledText, checklistCarry]);
+  const { states, lines, carryMarks, checklistCarry, checklistDue } = useReturnView({
+    folder,
+    openForm,
+    settledText,
+    unsaved: doc.unsaved,
+    answers,
+  });
 
   /** Puts the checklist's status, names and dependents into the return's empty fields. */
   async function fillFromChecklist(): Promise<void> {
@@ -613,15 +372,7 @@ export function useReturnFolder({
   };
 }
 
-function withResults(
-  current: ReturnFolder,
-  form: ReturnForm,
-  result: SolverRunResult,
-): ReadonlyMap<string, ReturnForm> {
-  const forms = new Map(current.forms);
-  forms.set(form.formId, { ...form, resultsText: result.output_text, resultsModified: Date.now() });
-  return forms;
-}
+export type { ReturnFormLine } from "./use-return-view";
 
 /** The return folder's state and actions as the views receive them. */
 export type ReturnFolderModel = ReturnType<typeof useReturnFolder>;

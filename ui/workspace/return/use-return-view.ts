@@ -1,0 +1,160 @@
+import { useCallback, useMemo } from "react";
+
+import {
+  CHECKLIST,
+  carryValues,
+  checklistLinks,
+  checklistText,
+  filledOlder,
+  formStandings,
+  inCatalogOrder,
+  standingText,
+  type CarryMark,
+  type FormState,
+  type Standing,
+} from "../../tax-return";
+import type { WizardAnswers } from "../../wizard";
+import type { ReturnFolder, ReturnForm } from "./return-files";
+import { blankValues, formRecord, returnLinksInto, schemasOf, sourceForms } from "./return-links";
+
+/** One form of the return as its list shows it. */
+export interface ReturnFormLine {
+  formId: string;
+  title: string;
+  fileName: string;
+  standing: Standing;
+  text: string;
+  /** Its filled-out forms were made before its present results. */
+  filledOlder: boolean;
+  /** It is the open document. */
+  open: boolean;
+  /** Its kept results; null for none. */
+  resultsText: string | null;
+}
+
+/** What the return's views are drawn from. */
+export interface ReturnViewParts {
+  folder: ReturnFolder | null;
+  /** The open document, when it is one of the return's forms. */
+  openForm: ReturnForm | null;
+  /** The open document's text, a moment behind the typing. */
+  settledText: string;
+  unsaved: boolean;
+  answers: WizardAnswers;
+}
+
+/**
+ * What the return's list and the open form's fields show: where each form stands, how each linked
+ * field of the open form stands against its source, and what the checklist's answers would fill.
+ */
+export function useReturnView({
+  folder,
+  openForm,
+  settledText,
+  unsaved,
+  answers,
+}: ReturnViewParts) {
+  const states = useMemo(() => {
+    if (folder === null) return null;
+    const present = new Set(folder.forms.keys());
+    const forms = new Map<string, FormState>();
+    for (const form of folder.forms.values()) {
+      const open = form === openForm;
+      const text = open ? settledText : form.text;
+      forms.set(form.formId, {
+        formId: form.formId,
+        text,
+        resultsText: form.resultsText,
+        resultsPath: "",
+        schema: form.schema,
+        blank: form.template !== null && text === form.template && form.resultsText === null,
+        fileModified: form.fileModified,
+        resultsModified: form.resultsModified,
+        filledModified: form.filledModified,
+        unsaved: open && unsaved,
+        record: folder.record.forms[form.fileName],
+      });
+    }
+    const byId = folder.forms;
+    const standings = formStandings(forms, (state) =>
+      returnLinksInto(byId.get(state.formId) as ReturnForm, present),
+    );
+    return { forms, standings };
+  }, [folder, openForm, settledText, unsaved]);
+
+  const lines: ReturnFormLine[] = useMemo(() => {
+    if (folder === null || states === null) return [];
+    return inCatalogOrder(folder.forms.keys()).map((definition) => {
+      const form = folder.forms.get(definition.id) as ReturnForm;
+      const standing = states.standings.get(definition.id) ?? { kind: "not-computed" };
+      return {
+        formId: definition.id,
+        title: definition.title,
+        fileName: form.fileName,
+        standing,
+        text: standingText(standing),
+        filledOlder: filledOlder(states.forms.get(definition.id) as FormState),
+        open: form === openForm,
+        resultsText: form.resultsText,
+      };
+    });
+  }, [folder, states, openForm]);
+
+  // The checklist as one more source, whose values go in only when the filer accepts them.
+  const checklist = useMemo(
+    () => ({ formId: CHECKLIST, text: checklistText(answers), resultsText: null, resultsPath: "" }),
+    [answers],
+  );
+
+  // How each linked field of the open form stands against its source.
+  const carryMarks: ReadonlyMap<string, CarryMark> | null = useMemo(() => {
+    if (folder === null || openForm === null) return null;
+    const present = new Set(folder.forms.keys());
+    const keys = openForm.schema?.keys ?? new Set<string>();
+    const links = [...returnLinksInto(openForm, present), ...checklistLinks(openForm.formId, keys)];
+    if (links.length === 0) return null;
+    const sources = sourceForms(folder, (form) => (form === openForm ? settledText : form.text));
+    sources.set(CHECKLIST, checklist);
+    return carryValues(
+      settledText,
+      openForm.schema,
+      links,
+      sources,
+      formRecord(folder.record, openForm).lastCarried,
+      schemasOf(folder),
+      false,
+      blankValues(openForm),
+    ).marks;
+  }, [folder, openForm, settledText, checklist]);
+
+  /** The checklist's values each form would take, as a carrying of them into its text. */
+  const checklistCarry = useCallback(
+    (current: ReturnFolder, form: ReturnForm, text: string, write: boolean) =>
+      carryValues(
+        text,
+        form.schema,
+        checklistLinks(form.formId, form.schema?.keys ?? new Set<string>()),
+        new Map([[CHECKLIST, checklist]]),
+        formRecord(current.record, form).lastCarried,
+        new Map(),
+        write,
+        blankValues(form),
+      ),
+    [checklist],
+  );
+
+  // How many fields of the return the checklist's answers would fill now.
+  const checklistDue = useMemo(() => {
+    if (folder === null) return 0;
+    let due = 0;
+    for (const form of folder.forms.values()) {
+      const text = form === openForm ? settledText : form.text;
+      for (const mark of checklistCarry(folder, form, text, false).marks.values()) {
+        if (mark.kind === "due") due += 1;
+      }
+    }
+    return due;
+  }, [folder, openForm, settledText, checklistCarry]);
+
+  return { states, lines, carryMarks, checklistCarry, checklistDue };
+}
