@@ -47,3 +47,7 @@ export {
 } from "./return-texts";
 export { outgoingLines, type OutgoingLine } from "./outgoing-lines";
 export { planText, plannedForms, type PlannedForm } from "./planned-forms";
+export { NOTHING_FOUND, type Finding, type Severity } from "./review/finding";
+export { fieldPlace } from "./review/field-place";
+export type { ReviewForm } from "./review/review-form";
+export { reviewReturn } from "./review/review-return";
