@@ -21,6 +21,8 @@ const viewImports = [
   // How a results text is read holds no view: the return's links read results too.
   "!**/results/amount-format",
   "!**/results/result-lines",
+  // Nor does finding the key a solver's message names: the return's review shows it.
+  "!**/results/solver-error-field",
   "**/wizard-view/**",
   "react",
   "react-dom",

@@ -50,3 +50,7 @@ export { planText, plannedForms, type PlannedForm } from "./planned-forms";
 export { CHECKLIST, checklistLinks, checklistText } from "./checklist-links";
 export { returnProgressLines, type ProgressForm } from "./return-progress";
 export { withLastYearResults, type LastYearResults } from "./last-year-folder";
+export { NOTHING_FOUND, type Finding, type Severity } from "./review/finding";
+export { fieldPlace } from "./review/field-place";
+export type { ReviewForm } from "./review/review-form";
+export { reviewReturn } from "./review/review-return";
