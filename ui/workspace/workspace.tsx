@@ -22,6 +22,7 @@ import { LastYearPanel } from "./last-year/last-year-panel";
 import { QuestionDialog } from "./document/question-dialog";
 import { RawView } from "./document/raw-view";
 import { ReturnProgress } from "./return/return-progress";
+import { ReviewList } from "./return/review-list";
 import { ReturnResults } from "./return/return-results";
 import { ThisReturnPanel } from "./return/this-return-panel";
 import { Sidebar } from "./sidebar/sidebar";
@@ -48,6 +49,17 @@ function TabViews({ model }: { model: WorkspaceModel }) {
     },
     [setActiveTab],
   );
+  const { showReturnField } = model.taxReturn;
+  // A finding's form opens, at its field; a form the return lacks is added.
+  const showFinding = useCallback(
+    (formId: string, key: string | null) => {
+      void showReturnField(formId).then((shown) => {
+        if (shown && key !== null) showField(key);
+        else if (shown) setActiveTab("fields");
+      });
+    },
+    [showReturnField, showField, setActiveTab],
+  );
   return (
     <>
       <KeptView shown={tab === "wizard"}>
@@ -60,7 +72,7 @@ function TabViews({ model }: { model: WorkspaceModel }) {
             <ReturnProgress
               model={model.taxReturn}
               answers={model.answers}
-              findings={null}
+              findings={model.taxReturn.findings?.length ?? null}
               onCheck={() => setActiveTab("results")}
             />
           }
@@ -93,6 +105,9 @@ function TabViews({ model }: { model: WorkspaceModel }) {
         />
       </KeptView>
       <KeptView shown={tab === "results"}>
+        {model.taxReturn.findings !== null && (
+          <ReviewList findings={model.taxReturn.findings} onShow={showFinding} />
+        )}
         {model.taxReturn.folder !== null && model.taxReturn.lines.length > 0 && (
           <ReturnResults lines={model.taxReturn.lines} />
         )}

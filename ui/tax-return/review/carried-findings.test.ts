@@ -88,16 +88,10 @@ describe("carriedFindings", () => {
   });
 
   it("says nothing where the source gives nothing", () => {
+    // A name the 1040 does not have yet is nothing to carry, nor to hold against the one typed.
     const unnamed = source("us-1040", "L11a = 57985.65\n", "Title: x\n Your1stName:\n");
     expect(
       findingsOf("us-1040-sched-c", ["YourName:  Ann Lee"], new Map([["us-1040", unnamed]])),
-    ).toEqual([
-      {
-        severity: "warning",
-        formId: "us-1040-sched-c",
-        key: "YourName:",
-        text: "Schedule C, YourName: holds Ann Lee where US 1040 gives nothing.",
-      },
-    ]);
+    ).toEqual([]);
   });
 });

@@ -433,4 +433,32 @@ describe("the return folder", () => {
       "Fill out all forms stopped after US 1040: The PDF tool exited with status 1.",
     );
   });
+
+  it("checks the whole return after a computation, each finding one click from its field", async () => {
+    const disk = household();
+    const path = `${FOLDER}/US_1040_2025.txt`;
+    disk.files.set(path, (disk.files.get(path) as string).replace("S1_3   ;", "S1_3   12345 ;"));
+    const { user } = await openHousehold(disk);
+    await user.click(screen.getByRole("button", { name: "Compute all" }));
+    await screen.findByText(/^Computed all 4 forms/);
+    await user.click(screen.getByRole("tab", { name: "Results" }));
+    const review = screen.getByRole("region", { name: "Check the return" });
+    const finding = within(review).getByText(
+      "US 1040, schedule 1, line 3 holds 12,345 where Schedule C, line 31 gives 30,000.00.",
+    );
+    const item = finding.closest("li") as HTMLElement;
+    await user.click(within(item).getByRole("button", { name: /^Show US 1040/ }));
+    await waitFor(() =>
+      expect(screen.getByRole("tab", { name: "Fields" })).toHaveAttribute("aria-selected", "true"),
+    );
+    await waitFor(() =>
+      expect(document.activeElement?.closest(".tax-field")).toHaveAttribute(
+        "data-field-key",
+        "S1_3",
+      ),
+    );
+    // The checklist counts the findings too.
+    await user.click(screen.getByRole("tab", { name: "Wizard" }));
+    expect(screen.getByText("Check the return: 1 finding to look at.")).toBeInTheDocument();
+  });
 });

@@ -22,9 +22,9 @@ export function ReviewList({ findings, onShow }: ReviewListProps) {
   const headingId = useId();
   return (
     <section className="review-list" aria-labelledby={headingId}>
-      <h2 id={headingId} className="review-list__heading">
+      <h3 id={headingId} className="review-list__heading">
         Check the return
-      </h2>
+      </h3>
       {findings.length === 0 ? (
         <p className="review-list__none">{NOTHING_FOUND}</p>
       ) : (

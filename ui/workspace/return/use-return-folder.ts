@@ -177,6 +177,20 @@ export function useReturnFolder({
     }
   }
 
+  /** Opens a form of the return for a finding about it; one the return lacks is added. True
+   * when the form is the document then. */
+  async function showReturnField(formId: string): Promise<boolean> {
+    const current = latestFolder.current;
+    if (current === null) return false;
+    const form = current.forms.get(formId);
+    if (form === undefined) {
+      await addForm(formId);
+    } else if (form.path !== doc.latest.current.documentPath) {
+      return loadFile(form.path);
+    }
+    return latestFolder.current?.forms.get(formId)?.path === doc.latest.current.documentPath;
+  }
+
   /** Adds a form to the return as a new file from its blank template, and opens it. */
   async function addForm(formId: string): Promise<void> {
     const current = latestFolder.current;
@@ -309,7 +323,7 @@ export function useReturnFolder({
     await refresh();
   }
 
-  const { states, lines, carryMarks, checklistCarry, checklistDue } = useReturnView({
+  const { states, lines, carryMarks, checklistCarry, checklistDue, findings } = useReturnView({
     folder,
     openForm,
     settledText,
@@ -357,11 +371,14 @@ export function useReturnFolder({
     carryMarks,
     checklistDue,
     fillFromChecklist,
+    /** What the review of the whole return found; null without a return folder. */
+    findings,
     computingAll,
     chooseReturnFolder,
     newReturnFolder,
     openReturnFolder,
     openReturnForm,
+    showReturnField,
     addForm,
     addForms,
     startFromLastYearFolder,

@@ -8,8 +8,11 @@ import {
   filledOlder,
   formStandings,
   inCatalogOrder,
+  reviewReturn,
   standingText,
   type CarryMark,
+  type Finding,
+  type ReviewForm,
   type FormState,
   type Standing,
 } from "../../tax-return";
@@ -156,5 +159,37 @@ export function useReturnView({
     return due;
   }, [folder, openForm, settledText, checklistCarry]);
 
-  return { states, lines, carryMarks, checklistCarry, checklistDue };
+  // What a careful preparer would catch before mailing, run again as the forms change.
+  const findings: Finding[] | null = useMemo(() => {
+    if (folder === null || states === null) return null;
+    const present = new Set(folder.forms.keys());
+    const sources = sourceForms(folder, (form) => (form === openForm ? settledText : form.text));
+    const schemas = schemasOf(folder);
+    const forms: ReviewForm[] = [...folder.forms.values()].map((form) => {
+      const state = states.forms.get(form.formId) as FormState;
+      const marks = carryValues(
+        state.text,
+        form.schema,
+        returnLinksInto(form, present),
+        sources,
+        formRecord(folder.record, form).lastCarried,
+        schemas,
+        false,
+        blankValues(form),
+      ).marks;
+      return {
+        formId: form.formId,
+        text: state.text,
+        schema: form.schema,
+        resultsText: form.resultsText,
+        standing: states.standings.get(form.formId) ?? { kind: "not-computed" },
+        unsaved: state.unsaved,
+        filledOlder: filledOlder(state),
+        marks,
+      };
+    });
+    return reviewReturn(forms, answers);
+  }, [folder, states, openForm, settledText, answers]);
+
+  return { states, lines, carryMarks, checklistCarry, checklistDue, findings };
 }
