@@ -148,6 +148,32 @@ describe.runIf(ready)("the whole return in the real window", () => {
     await picture("return-carried-field", carried);
   });
 
+  it("checks the whole return, each finding one click from its field", async () => {
+    await openTab(driver, "Results");
+    const findings = await driver.executeScript<string[]>(
+      `return [...document.querySelectorAll(".review-list .review-finding__text")].map((text) =>
+         text.lastChild?.textContent ?? "");`,
+    );
+    // Most serious first: the example's routing number fails its check digit.
+    expect(findings[0]).toBe(
+      "US 1040 gives the routing number as 123456789, whose check digit fails: copy it again from a check.",
+    );
+    // The examples were made for other filers than the 1040's: their names are flagged, kept.
+    expect(findings).toContain(
+      "HSA Form 8889, YourSocSec#: holds 123-45-6789 where US 1040 gives 409-31-7804.",
+    );
+    const first = await driver.findElement(By.css(".review-list li button"));
+    await click(first);
+    await driver.wait(
+      async () =>
+        driver.executeScript<boolean>(
+          'return document.activeElement?.closest(".tax-field")?.dataset.fieldKey === "L35b:";',
+        ),
+      settleMs,
+      "the routing number's field did not take the focus",
+    );
+  });
+
   it("marks the forms downstream out of date as soon as a Schedule C expense changes", async () => {
     await openForm("Schedule C", "US_1040Sched_C_2025.txt");
     await openTab(driver, "Fields");
