@@ -89,7 +89,7 @@ describe("identityLinks", () => {
     ["form-8812", true],
     ["form-8959", true],
     ["form-2210", true],
-    ["form-8960", false],
+    ["form-8960", true],
     ["ca-5805", false],
     ["ma-1", false],
     ["va-760", false],

@@ -43,7 +43,12 @@ const IDENTITY_RULES: readonly IdentityRule[] = [
 ];
 
 // Forms whose filing status takes the Form 1040's own spellings ("Married/Joint").
-const SAME_STATUS_WORDS: ReadonlySet<string> = new Set(["form-8812", "form-8959", "form-2210"]);
+const SAME_STATUS_WORDS: ReadonlySet<string> = new Set([
+  "form-8812",
+  "form-8959",
+  "form-8960",
+  "form-2210",
+]);
 
 /** The links that fill the form `to`'s identity fields (those of `keys` it has) from the 1040. */
 export function identityLinks(to: string, keys: ReadonlySet<string>): FormLink[] {
