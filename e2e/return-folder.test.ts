@@ -162,6 +162,7 @@ describe.runIf(ready)("the whole return in the real window", () => {
     expect(findings).toContain(
       "HSA Form 8889, YourSocSec#: holds 123-45-6789 where US 1040 gives 409-31-7804.",
     );
+    await picture("check-the-return", await driver.findElement(By.css(".review-list")));
     const first = await driver.findElement(By.css(".review-list li button"));
     await click(first);
     await driver.wait(
