@@ -175,6 +175,21 @@ describe.runIf(ready)("the whole return in the real window", () => {
     );
   });
 
+  it("fills out every computed form's pages beside its file in one click", async () => {
+    await click(await sidebarButton(driver, "Fill out all forms"));
+    await waitForBanner(
+      driver,
+      "Filled out the forms of US 1040, Schedule C, Schedule SE, Form 8812, Form 8995, HSA Form 8889 and Oregon 40, each beside its file.",
+    );
+    for (const form of HOUSEHOLD) {
+      // A whole PDF: its header first and its end-of-file mark last.
+      const pdf = readFileSync(join(folder, form.file.replace(/\.txt$/, "_out.pdf")));
+      expect(pdf.subarray(0, 5).toString("latin1"), form.title).toBe("%PDF-");
+      expect(pdf.subarray(-32).toString("latin1"), form.title).toContain("%%EOF");
+    }
+    expect(Object.values(await standings())).toEqual(Array(7).fill("Computed"));
+  });
+
   it("marks the forms downstream out of date as soon as a Schedule C expense changes", async () => {
     await openForm("Schedule C", "US_1040Sched_C_2025.txt");
     await openTab(driver, "Fields");
