@@ -37,7 +37,7 @@ const COMPUTE_ALL_IN_PAGE = `
   button.click();
   const check = () => {
     if (shown()) {
-      setTimeout(() => done({ ms: performance.now() - start, prof: JSON.stringify(globalThis.__prof) }), 0);
+      setTimeout(() => done({ ms: performance.now() - start }), 0);
     } else if (performance.now() - start > 20000) {
       done({ error: "not computed within 20 s: " + document.querySelector(".status-banner")?.textContent });
     } else {
@@ -87,7 +87,6 @@ describe.runIf(process.env.QUILLIX_COMPUTE_ALL_BENCH && otsFolder !== "")(
         );
         expect(outcome.error).toBeUndefined();
         clicks.push(outcome.ms as number);
-        console.log((outcome as { prof?: string }).prof);
         let alone = 0;
         computeByHand(
           otsFolder,

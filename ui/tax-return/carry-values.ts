@@ -1,5 +1,4 @@
 import {
-  readReturn,
   replaceInLine,
   rewriteFieldLine,
   valueRows,
@@ -7,6 +6,7 @@ import {
   type ReturnField,
 } from "../template";
 import type { FormLink } from "./form-links";
+import { readFieldsByKey } from "./read-fields";
 import {
   holdsLinkedValue,
   linkedValue,
@@ -62,11 +62,11 @@ export function writeValue(text: string, field: ReturnField, value: string): str
 }
 
 /** Every field of a form's text by key, the first of a key that occurs twice. */
-export function fieldsByKey(text: string, schema: FormSchema | null): Map<string, ReturnField> {
-  const fields = new Map<string, ReturnField>();
-  for (const field of readReturn(text, schema))
-    if (!fields.has(field.key)) fields.set(field.key, field);
-  return fields;
+export function fieldsByKey(
+  text: string,
+  schema: FormSchema | null,
+): ReadonlyMap<string, ReturnField> {
+  return readFieldsByKey(text, schema);
 }
 
 /** A form's value of each key, read from its text. */

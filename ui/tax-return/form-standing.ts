@@ -1,6 +1,7 @@
-import { readReturn, type FormSchema } from "../template";
+import type { FormSchema } from "../template";
 import { fieldValue, fieldsByKey } from "./carry-values";
 import type { FormLink } from "./form-links";
+import { readFields } from "./read-fields";
 import { holdsLinkedValue, linkedValue, type SourceForm } from "./linked-value";
 import { resultLines } from "../results/result-lines";
 
@@ -66,7 +67,7 @@ function print(text: string): string {
 export function ownPrint(text: string, schema: FormSchema | null, linked: ReadonlySet<string>) {
   const parts: string[] = [];
   // Every field, the second of a key the form has twice (the 1040's Rollover) included.
-  for (const field of readReturn(text, schema)) {
+  for (const field of readFields(text, schema)) {
     if (!linked.has(field.key)) parts.push(`${field.key}\u0000${fieldValue(field)}`);
   }
   return print(parts.join("\u0001"));

@@ -1,4 +1,5 @@
-import { misreadMessage, misreadText, readReturn } from "../../template";
+import { misreadMessage, misreadText } from "../../template";
+import { readFields } from "../read-fields";
 import { fieldPlace } from "./field-place";
 import type { Finding } from "./finding";
 import type { ReviewForm } from "./review-form";
@@ -14,7 +15,7 @@ export function misreadFindingText(formId: string, key: string, reading: string)
 export function misreadFindings(forms: readonly ReviewForm[]): Finding[] {
   return forms.flatMap((form) =>
     // Every field, the second of a key the form has twice included: the solver reads both.
-    readReturn(form.text, form.schema).flatMap((field): Finding[] => {
+    readFields(form.text, form.schema).flatMap((field): Finding[] => {
       const reading = misreadText(field);
       if (reading === null) return [];
       const text = misreadFindingText(form.formId, field.key, reading);

@@ -69,7 +69,14 @@ export async function computeAll(
   const forms = new Map(start.forms);
   let record = start.record;
   const current = (): ReturnFolder => ({ folder: start.folder, forms, record });
-  const textOf = (form: ReturnForm) => (open?.formId === form.formId ? open.text() : form.text);
+  // The open form's carries go into the document once, at the end, as one edit the filer can
+  // undo: an edit at each pass would draw its fields anew while the runs wait.
+  let openText = open?.text() ?? "";
+  const textOf = (form: ReturnForm) => (open?.formId === form.formId ? openText : form.text);
+  const startText = openText;
+  const placeOpenText = () => {
+    if (open !== null && openText !== startText) open.edit(openText);
+  };
   let runs = 0;
   // Results are kept while the next forms run; a form whose solver reads another's results file
   // waits until every results file before it is in place.
@@ -82,7 +89,7 @@ export async function computeAll(
     let placed = form;
     if (carrying.text !== before) {
       if (open?.formId === form.formId) {
-        open.edit(carrying.text);
+        openText = carrying.text;
       } else {
         await writeTextFile(form.path, carrying.text);
         placed = { ...form, text: carrying.text, fileModified: Date.now() };
@@ -117,10 +124,12 @@ export async function computeAll(
     }
     record = withFormRecord(record, form.fileName, { lastCarried, failed: failure });
     await Promise.all(keeping);
+    placeOpenText();
     await keepRecord(start.folder, record).catch(() => undefined);
     return { folder: current(), runs, stopped: { formId: form.formId, message: failure } };
   }
   await Promise.all(keeping);
+  placeOpenText();
   await keepRecord(start.folder, record);
   return { folder: current(), runs, stopped: null };
 }

@@ -313,7 +313,7 @@ describe("the return folder", () => {
     });
     // Ann Lee is in the 1040 already; the blank template's "Single" and "0" count as empty.
     expect(
-      screen.getByText("The checklist's answers fill 4 fields of this return."),
+      await screen.findByText("The checklist's answers fill 4 fields of this return."),
     ).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Fill them in" }));
     await screen.findByText("Filled in 4 fields from the filing checklist.");
@@ -442,7 +442,7 @@ describe("the return folder", () => {
     await user.click(screen.getByRole("button", { name: "Compute all" }));
     await screen.findByText(/^Computed all 4 forms/);
     await user.click(screen.getByRole("tab", { name: "Results" }));
-    const review = screen.getByRole("region", { name: "Check the return" });
+    const review = await screen.findByRole("region", { name: "Check the return" });
     const finding = within(review).getByText(
       "US 1040, schedule 1, line 3 holds 12,345 where Schedule C, line 31 gives 30,000.00.",
     );

@@ -48,14 +48,15 @@ export interface ReturnFolderParts {
 // on each keystroke would slow the typing down.
 const FOLLOW_TYPING_MS = 150;
 
-// A text just loaded or saved is followed at once.
-function useSettledText(text: string, saved: string): string {
+// A text just loaded or saved is followed at once; while "Compute all" runs, not at all, as every
+// form's standing changes at its end anyway.
+function useSettledText(text: string, saved: string, held: boolean): string {
   const [settled, setSettled] = useState(text);
   useEffect(() => {
-    if (settled === text || text === saved) return;
+    if (settled === text || text === saved || held) return;
     const timer = setTimeout(() => setSettled(text), FOLLOW_TYPING_MS);
     return () => clearTimeout(timer);
-  }, [text, saved, settled]);
+  }, [text, saved, settled, held]);
   return text === saved ? text : settled;
 }
 
@@ -77,7 +78,6 @@ export function useReturnFolder({
   latestFolder.current = folder;
   const shelf = useRef(new TemplateShelf(otsRoot));
   if (!shelf.current.servesFolder(otsRoot)) shelf.current = new TemplateShelf(otsRoot);
-  const [computingAll, setComputingAll] = useState(false);
   const { busyWhile, setError, setNotice } = status;
 
   const documentPath = doc.documentPath;
@@ -85,7 +85,8 @@ export function useReturnFolder({
     () => [...(folder?.forms.values() ?? [])].find((form) => form.path === documentPath) ?? null,
     [folder, documentPath],
   );
-  const settledText = useSettledText(doc.templateText, doc.savedText);
+  const [computingAll, setComputingAll] = useState(false);
+  const settledText = useSettledText(doc.templateText, doc.savedText, computingAll);
 
   const read = useCallback(
     async (path: string): Promise<ReturnFolder> => readReturnFolder(path, shelf.current),

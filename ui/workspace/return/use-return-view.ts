@@ -1,4 +1,4 @@
-import { useCallback, useMemo } from "react";
+import { useCallback, useDeferredValue, useMemo } from "react";
 
 import {
   CHECKLIST,
@@ -146,33 +146,42 @@ export function useReturnView({
     [checklist],
   );
 
+  // What the list offers and the review finds reads every form once more: it follows in a render
+  // of its own, after the forms' standings are on screen.
+  const laterFolder = useDeferredValue(folder);
+  const laterStates = useDeferredValue(states);
+  const laterOpen = useDeferredValue(openForm);
+  const laterText = useDeferredValue(settledText);
+
   // How many fields of the return the checklist's answers would fill now.
   const checklistDue = useMemo(() => {
-    if (folder === null) return 0;
+    if (laterFolder === null) return 0;
     let due = 0;
-    for (const form of folder.forms.values()) {
-      const text = form === openForm ? settledText : form.text;
-      for (const mark of checklistCarry(folder, form, text, false).marks.values()) {
+    for (const form of laterFolder.forms.values()) {
+      const text = form === laterOpen ? laterText : form.text;
+      for (const mark of checklistCarry(laterFolder, form, text, false).marks.values()) {
         if (mark.kind === "due") due += 1;
       }
     }
     return due;
-  }, [folder, openForm, settledText, checklistCarry]);
+  }, [laterFolder, laterOpen, laterText, checklistCarry]);
 
   // What a careful preparer would catch before mailing, run again as the forms change.
   const findings: Finding[] | null = useMemo(() => {
-    if (folder === null || states === null) return null;
-    const present = new Set(folder.forms.keys());
-    const sources = sourceForms(folder, (form) => (form === openForm ? settledText : form.text));
-    const schemas = schemasOf(folder);
-    const forms: ReviewForm[] = [...folder.forms.values()].map((form) => {
-      const state = states.forms.get(form.formId) as FormState;
+    if (laterFolder === null || laterStates === null) return null;
+    const present = new Set(laterFolder.forms.keys());
+    const sources = sourceForms(laterFolder, (form) =>
+      form === laterOpen ? laterText : form.text,
+    );
+    const schemas = schemasOf(laterFolder);
+    const forms: ReviewForm[] = [...laterFolder.forms.values()].map((form) => {
+      const state = laterStates.forms.get(form.formId) as FormState;
       const marks = carryValues(
         state.text,
         form.schema,
         returnLinksInto(form, present),
         sources,
-        formRecord(folder.record, form).lastCarried,
+        formRecord(laterFolder.record, form).lastCarried,
         schemas,
         false,
         blankValues(form),
@@ -182,14 +191,14 @@ export function useReturnView({
         text: state.text,
         schema: form.schema,
         resultsText: form.resultsText,
-        standing: states.standings.get(form.formId) ?? { kind: "not-computed" },
+        standing: laterStates.standings.get(form.formId) ?? { kind: "not-computed" },
         unsaved: state.unsaved,
         filledOlder: filledOlder(state),
         marks,
       };
     });
     return reviewReturn(forms, answers);
-  }, [folder, states, openForm, settledText, answers]);
+  }, [laterFolder, laterStates, laterOpen, laterText, answers]);
 
   return { states, lines, carryMarks, checklistCarry, checklistDue, findings };
 }
