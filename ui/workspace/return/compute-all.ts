@@ -112,7 +112,10 @@ export async function computeAll(
       const failed = runFailure(result);
       if (failed === null) {
         const output = result.output_text as string;
-        keeping.push(keepResults(form.path, output));
+        const kept = keepResults(form.path, output);
+        // Its failure is reported where it is awaited, not as a stray rejection before that.
+        kept.catch(() => undefined);
+        keeping.push(kept);
         forms.set(form.formId, { ...placed, resultsText: output, resultsModified: Date.now() });
         const run = runRecord(carrying.text, form.schema, carrying.links, carrying.sources);
         record = withFormRecord(record, form.fileName, { lastCarried, run });

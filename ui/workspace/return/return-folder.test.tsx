@@ -461,4 +461,16 @@ describe("the return folder", () => {
     await user.click(screen.getByRole("tab", { name: "Wizard" }));
     expect(screen.getByText("Check the return: 1 finding to look at.")).toBeInTheDocument();
   });
+
+  it("says so when a form's results cannot be kept, and keeps no record of runs not kept", async () => {
+    const disk = household();
+    const { bridge, user } = await openHousehold(disk);
+    bridge.fail("keep_results", "Could not write US_1040Sched_C_2025_out.txt: Permission denied");
+    await user.click(screen.getByRole("button", { name: "Compute all" }));
+    expect(
+      await screen.findByText("Could not write US_1040Sched_C_2025_out.txt: Permission denied"),
+    ).toBeInTheDocument();
+    expect(disk.files.has(`${FOLDER}/.quillix-return.json`)).toBe(false);
+    expect(formLine("Schedule C")).toHaveTextContent("Not computed");
+  });
 });
