@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -283,11 +285,30 @@ std::vector<pid_t> ended_children() {
   return found;
 }
 
+// True when this program's child `pid` is on its way out: it has let go of its memory, so that
+// its environment reads empty, but is not yet a zombie to reap.
+bool exiting(pid_t pid) {
+  std::ifstream stat_line("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat_line, line);
+  const auto close = line.rfind(')');
+  if (close == std::string::npos || close + 2 >= line.size() || line[close + 2] == 'Z') {
+    return false;
+  }
+  std::ifstream environment("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  return environment.is_open() && environment.peek() == std::ifstream::traits_type::eof();
+}
+
+// How long the end of a run waits for what it killed to finish dying: on a loaded machine a
+// process killed with its group may still be on its way out when the run looks.
+constexpr auto dying_grace = std::chrono::seconds(2);
+
 // Ends and reaps what the run of `mark` left behind. Each one reaped hands its own children to
 // this program first, so that the next look finds them. What the run's end killed before this
 // program took it over has already ended: no mark can be read of it, and it is reaped as it is,
 // unless it is a solver whose run has yet to reap it.
 void end_leftovers(const std::string& mark) {
+  const auto give_up = clock_type::now() + dying_grace;
   for (;;) {
     const auto left = marked_children(mark);
     for (const pid_t pid : left) {
@@ -302,7 +323,15 @@ void end_leftovers(const std::string& mark) {
       }
     }
     if (left.empty() && !reaped) {
-      return;
+      // A child still on its way out, its mark no longer readable, is waited for: left as it is,
+      // it would become a zombie that nobody reaps.
+      bool dying = false;
+      for_each_child(
+          [&](pid_t pid) { dying = dying || (!solvers_in_hand::held(pid) && exiting(pid)); });
+      if (!dying || clock_type::now() >= give_up) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
 }
