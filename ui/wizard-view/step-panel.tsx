@@ -1,4 +1,5 @@
 import { CheckCircle, ChevronLeft, ChevronRight, ClipboardCheck } from "lucide-react";
+import type { ReactNode } from "react";
 
 import type { AnswerValue, WizardAnswers, WizardStep } from "../wizard";
 import { QuestionBlock } from "./question-block";
@@ -10,10 +11,20 @@ interface StepPanelProps {
   answers: WizardAnswers;
   onAnswer(questionId: string, value: AnswerValue): void;
   onStep(index: number): void;
+  /** Shown under the questions of this step: a way on to what the step asks for. */
+  after?: ReactNode;
 }
 
 /** The shown step: its texts, its questions and the Back and Next buttons. */
-export function StepPanel({ step, index, stepCount, answers, onAnswer, onStep }: StepPanelProps) {
+export function StepPanel({
+  step,
+  index,
+  stepCount,
+  answers,
+  onAnswer,
+  onStep,
+  after = null,
+}: StepPanelProps) {
   return (
     <section className="wizard-panel" aria-labelledby={`step-${step.id}`}>
       <div className="wizard-copy">
@@ -34,6 +45,7 @@ export function StepPanel({ step, index, stepCount, answers, onAnswer, onStep }:
           />
         ))}
       </div>
+      {after}
       <div className="wizard-actions">
         <button
           type="button"

@@ -13,6 +13,8 @@ interface WizardViewProps {
   onStep(index: number): void;
   /** Where the return itself stands, under the checklist's own progress. */
   returnStanding?: ReactNode;
+  /** Under the last step's questions ("review"): the way to the review of the return. */
+  reviewLink?: ReactNode;
 }
 
 /** The filing checklist: progress, the step list beside the shown step, and the IRS sources. */
@@ -22,6 +24,7 @@ export function WizardView({
   onAnswer,
   onStep,
   returnStanding = null,
+  reviewLink = null,
 }: WizardViewProps) {
   // An index outside the steps shows the first one.
   const index = stepIndex >= 0 && stepIndex < WIZARD_STEPS.length ? stepIndex : 0;
@@ -40,6 +43,7 @@ export function WizardView({
           answers={answers}
           onAnswer={onAnswer}
           onStep={onStep}
+          after={step.id === "review" ? reviewLink : null}
         />
       </div>
       <SourceRow />

@@ -23,6 +23,7 @@ import { QuestionDialog } from "./document/question-dialog";
 import { RawView } from "./document/raw-view";
 import { ReturnProgress } from "./return/return-progress";
 import { ReviewList } from "./return/review-list";
+import { reviewLinkText } from "./return/return-texts";
 import { ReturnResults } from "./return/return-results";
 import { ThisReturnPanel } from "./return/this-return-panel";
 import { Sidebar } from "./sidebar/sidebar";
@@ -68,6 +69,20 @@ function TabViews({ model }: { model: WorkspaceModel }) {
           answers={model.answers}
           onAnswer={model.changeAnswer}
           onStep={model.setWizardStep}
+          reviewLink={
+            model.taxReturn.findings !== null && (
+              <p className="wizard-review-link">
+                <button
+                  type="button"
+                  className="button button--secondary"
+                  onClick={() => setActiveTab("results")}
+                >
+                  Check the return
+                </button>
+                <span>{reviewLinkText(model.taxReturn.findings.length)}</span>
+              </p>
+            )
+          }
           returnStanding={
             <ReturnProgress
               model={model.taxReturn}

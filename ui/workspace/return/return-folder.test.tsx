@@ -457,9 +457,16 @@ describe("the return folder", () => {
         "S1_3",
       ),
     );
-    // The checklist counts the findings too.
+    // The checklist counts the findings too, and its last step leads to them.
     await user.click(screen.getByRole("tab", { name: "Wizard" }));
     expect(screen.getByText("Check the return: 1 finding to look at.")).toBeInTheDocument();
+    await user.click(screen.getByRole("button", { name: /^7\s*Review and prepare for next year/ }));
+    const step = screen.getByRole("region", { name: "Review and prepare for next year" });
+    expect(
+      within(step).getByText("The review of the return has 1 finding to look at before you file."),
+    ).toBeInTheDocument();
+    await user.click(within(step).getByRole("button", { name: "Check the return" }));
+    expect(screen.getByRole("tab", { name: "Results" })).toHaveAttribute("aria-selected", "true");
   });
 
   it("says so when a form's results cannot be kept, and keeps no record of runs not kept", async () => {

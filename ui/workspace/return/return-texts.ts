@@ -76,3 +76,10 @@ export function filledStoppedText(lastFilled: string | null, message: string): s
     ? `Fill out all forms stopped: ${message}`
     : `Fill out all forms stopped after ${lastFilled}: ${message}`;
 }
+
+/** Beside the last checklist step's way to the review of the return. */
+export function reviewLinkText(findings: number): string {
+  return findings === 0
+    ? "The review of the return finds nothing to mend."
+    : `The review of the return has ${findings === 1 ? "1 finding" : `${findings} findings`} to look at before you file.`;
+}
