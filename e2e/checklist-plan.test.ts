@@ -11,11 +11,11 @@ import {
   enterFolder,
   openTab,
   rawText,
-  resizeContent,
-  settlePaint,
   sidebarButton,
   typeInto,
   waitForBanner,
+  clickInView,
+  pictureBothSizes,
 } from "./workspace-driver";
 
 const env = e2eEnvironment();
@@ -42,10 +42,7 @@ const PLANNED = [
 let driver: WebDriver;
 let folder: string;
 
-async function click(element: WebElement): Promise<void> {
-  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", element);
-  await element.click();
-}
+const click = (element: WebElement) => clickInView(driver, element);
 
 /** The control of the checklist question with the label `label`. */
 async function question(label: string): Promise<WebElement> {
@@ -78,7 +75,9 @@ async function step(title: string): Promise<void> {
 
 async function choose(label: string, option: string): Promise<void> {
   const select = await question(label);
-  await click(select);
+  // The option is clicked as the Form list's are: a click on the list itself would open its
+  // popup, which may take the next click.
+  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", select);
   await select.findElement(By.xpath(`.//option[normalize-space()="${option}"]`)).click();
   await driver.wait(
     async () => (await select.getAttribute("value")) === option,
@@ -101,27 +100,8 @@ async function panelText(): Promise<string> {
   );
 }
 
-async function picture(name: string): Promise<void> {
-  if (screenshotDir === "") return;
-  mkdirSync(screenshotDir, { recursive: true });
-  for (const hide of await driver.findElements(
-    By.css('button[aria-label="Hide the first steps"]'),
-  )) {
-    await hide.click();
-  }
-  for (const [width, height, suffix] of [
-    [1280, 860, ""],
-    [960, 680, "-960x680"],
-  ] as const) {
-    await resizeContent(driver, width, height);
-    await settlePaint(driver);
-    writeFileSync(
-      join(screenshotDir, `${name}${suffix}.png`),
-      Buffer.from(await driver.takeScreenshot(), "base64"),
-    );
-  }
-  await resizeContent(driver, 1280, 860);
-}
+const picture = (name: string, shown: WebElement | null = null) =>
+  pictureBothSizes(driver, screenshotDir, name, shown);
 
 describe.runIf(ready)("the checklist's plan in the real window", () => {
   beforeAll(async () => {
