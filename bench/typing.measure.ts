@@ -66,3 +66,10 @@ export function summarize(times: readonly number[]): { median: number; p95: numb
     sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))] ?? NaN;
   return { median: at(0.5), p95: at(0.95), max: sorted[sorted.length - 1] ?? NaN };
 }
+
+/** One line of a benchmark's report: its name padded to `width`, then its summary in ms. */
+export function summaryLine(name: string, times: readonly number[], width: number): string {
+  const s = summarize(times);
+  const ms = (value: number) => `${value.toFixed(1)} ms`;
+  return `${name.padEnd(width)} median ${ms(s.median)}, p95 ${ms(s.p95)}, max ${ms(s.max)}`;
+}

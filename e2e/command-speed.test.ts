@@ -9,7 +9,7 @@ import { performance } from "node:perf_hooks";
 import type { WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { summarize } from "../bench/typing.measure";
+import { summarize, summaryLine } from "../bench/typing.measure";
 import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
 import { enterFolder, loadUs1040Example, openTab, waitForBanner } from "./workspace-driver";
 
@@ -69,10 +69,7 @@ function ms(value: number): string {
   return `${value.toFixed(1)} ms`;
 }
 
-function line(name: string, times: readonly number[]): string {
-  const s = summarize(times);
-  return `${name.padEnd(42)} median ${ms(s.median)}, p95 ${ms(s.p95)}, max ${ms(s.max)}`;
-}
+const line = (name: string, times: readonly number[]) => summaryLine(name, times, 42);
 
 describe.runIf(process.env.QUILLIX_COMMAND_BENCH && otsFolder !== "")("command speed", () => {
   beforeAll(async () => {

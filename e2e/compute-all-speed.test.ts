@@ -6,7 +6,7 @@ import { join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { summarize } from "../bench/typing.measure";
+import { summaryLine } from "../bench/typing.measure";
 import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
 import { computeByHand, writeHousehold } from "./household";
 import { enterFolder, sidebarButton, waitForBanner } from "./workspace-driver";
@@ -47,14 +47,7 @@ const COMPUTE_ALL_IN_PAGE = `
   requestAnimationFrame(check);
 `;
 
-function ms(value: number): string {
-  return `${value.toFixed(1)} ms`;
-}
-
-function line(name: string, times: readonly number[]): string {
-  const s = summarize(times);
-  return `${name.padEnd(44)} median ${ms(s.median)}, p95 ${ms(s.p95)}, max ${ms(s.max)}`;
-}
+const line = (name: string, times: readonly number[]) => summaryLine(name, times, 44);
 
 describe.runIf(process.env.QUILLIX_COMPUTE_ALL_BENCH && otsFolder !== "")(
   "Compute all speed",

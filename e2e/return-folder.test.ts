@@ -2,7 +2,7 @@
 // Schedule C, Schedule SE, Form 8889, Form 8995, Form 8812, US 1040 and Oregon 40 examples in one
 // return folder, the values that flow between them left blank. "Compute all" must give every form
 // the results the solvers give when run by hand in order with those values typed in.
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, type WebDriver, type WebElement } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
@@ -10,11 +10,11 @@ import { e2eEnvironment, restartApp, settleMs, startApp, startFreshApp, stopApp 
 import {
   enterFolder,
   openTab,
-  resizeContent,
-  settlePaint,
   sidebarButton,
   typeInto,
   waitForBanner,
+  clickInView,
+  pictureBothSizes,
 } from "./workspace-driver";
 import {
   HOUSEHOLD,
@@ -58,10 +58,7 @@ async function formLine(title: string) {
 }
 
 /** Clicks an element once it is in the middle of its scrolling box, clear of the sidebar's foot. */
-async function click(element: WebElement): Promise<void> {
-  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", element);
-  await element.click();
-}
+const click = (element: WebElement) => clickInView(driver, element);
 
 async function openForm(title: string, file: string): Promise<void> {
   await click(await formLine(title));
@@ -82,32 +79,8 @@ function expectSameAsByHand(byHand: Map<string, string>): void {
   }
 }
 
-/** Pictures the window at both sizes, `shown` brought into view in each. */
-async function picture(name: string, shown: WebElement | null = null): Promise<void> {
-  if (screenshotDir === "") return;
-  mkdirSync(screenshotDir, { recursive: true });
-  // The first start's steps would take the room the return is pictured in.
-  for (const hide of await driver.findElements(
-    By.css('button[aria-label="Hide the first steps"]'),
-  )) {
-    await hide.click();
-  }
-  for (const [width, height, suffix] of [
-    [1280, 860, ""],
-    [960, 680, "-960x680"],
-  ] as const) {
-    await resizeContent(driver, width, height);
-    if (shown !== null) {
-      await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", shown);
-    }
-    await settlePaint(driver);
-    writeFileSync(
-      join(screenshotDir, `${name}${suffix}.png`),
-      Buffer.from(await driver.takeScreenshot(), "base64"),
-    );
-  }
-  await resizeContent(driver, 1280, 860);
-}
+const picture = (name: string, shown: WebElement | null = null) =>
+  pictureBothSizes(driver, screenshotDir, name, shown);
 
 describe.runIf(ready)("the whole return in the real window", () => {
   beforeAll(async () => {

@@ -1,5 +1,5 @@
 // Steps the real-window tests take in the workspace, as a user would: real clicks and key presses.
-import { copyFileSync } from "node:fs";
+import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key, error, until, type WebDriver, type WebElement } from "selenium-webdriver";
 
@@ -216,4 +216,44 @@ export async function resizeContent(
     const [w, h] = await viewport();
     return w === width && h === height;
   }, settleMs);
+}
+
+/** Clicks an element once it stands in the middle of its scrolling box, clear of the sidebar's
+ * foot that stays in view over the sidebar's end. */
+export async function clickInView(driver: WebDriver, element: WebElement): Promise<void> {
+  await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", element);
+  await element.click();
+}
+
+/**
+ * Pictures the window at 1280 by 860 and at 960 by 680 into `dir` as `<name>.png` and
+ * `<name>-960x680.png`, `shown` brought into view at each size; nothing when `dir` is "".
+ */
+export async function pictureBothSizes(
+  driver: WebDriver,
+  dir: string,
+  name: string,
+  shown: WebElement | null = null,
+): Promise<void> {
+  if (dir === "") return;
+  mkdirSync(dir, { recursive: true });
+  // The first start's steps would take the room the view is pictured in.
+  for (const hide of await driver.findElements(
+    By.css('button[aria-label="Hide the first steps"]'),
+  )) {
+    await hide.click();
+  }
+  for (const [width, height, suffix] of [
+    [1280, 860, ""],
+    [960, 680, "-960x680"],
+  ] as const) {
+    await resizeContent(driver, width, height);
+    if (shown !== null) {
+      await driver.executeScript("arguments[0].scrollIntoView({ block: 'center' })", shown);
+    }
+    await settlePaint(driver);
+    const png = Buffer.from(await driver.takeScreenshot(), "base64");
+    writeFileSync(join(dir, `${name}${suffix}.png`), png);
+  }
+  await resizeContent(driver, 1280, 860);
 }

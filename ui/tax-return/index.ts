@@ -54,3 +54,4 @@ export { NOTHING_FOUND, type Finding, type Severity } from "./review/finding";
 export { fieldPlace } from "./review/field-place";
 export type { ReviewForm } from "./review/review-form";
 export { reviewReturn } from "./review/review-return";
+export { listed } from "./listed";

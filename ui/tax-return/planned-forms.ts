@@ -1,4 +1,5 @@
 import { FORM_CATALOG, findForm } from "../catalog";
+import { listed } from "./listed";
 import type { AnswerValue, WizardAnswers } from "../wizard";
 
 // The forms the filing checklist's answers point to. Nothing is added without the filer's click:
@@ -81,10 +82,7 @@ function order(formId: string): number {
  * and Schedule SE", with the button's words. */
 export function planText(missing: readonly PlannedForm[]): { text: string; button: string } {
   const titles = missing.map((form) => findForm(form.formId).title);
-  const named =
-    titles.length <= 2
-      ? titles.join(" and ")
-      : `${titles.slice(0, -1).join(", ")} and ${titles[titles.length - 1]}`;
+  const named = listed(titles);
   const button =
     titles.length === 1 ? "Add it" : titles.length === 2 ? "Add both" : `Add all ${titles.length}`;
   return { text: `Your answers point to ${named}`, button };

@@ -1,5 +1,6 @@
 import { findForm } from "../catalog";
 import type { Standing } from "./form-standing";
+import { listed } from "./listed";
 import type { PlannedForm } from "./planned-forms";
 
 // Where the return stands, in the checklist's own words: the forms its answers plan and those in
@@ -12,9 +13,7 @@ export interface ProgressForm {
 }
 
 function names(formIds: readonly string[]): string {
-  const titles = formIds.map((formId) => findForm(formId).title);
-  if (titles.length <= 2) return titles.join(" and ");
-  return `${titles.slice(0, -1).join(", ")} and ${titles[titles.length - 1]}`;
+  return listed(formIds.map((formId) => findForm(formId).title));
 }
 
 function forms(count: number): string {

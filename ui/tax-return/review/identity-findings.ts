@@ -4,6 +4,7 @@ import type { Finding } from "./finding";
 import { routingNumberFault, taxpayerNumberFault, type NumberFault } from "./identity-numbers";
 import { fieldValues, formsById, type ReviewForm } from "./review-form";
 import { filesJointly } from "./solver-values";
+import { listed } from "../listed";
 
 const FEDERAL = "us-1040";
 const ROUTING = "L35b:";
@@ -27,12 +28,6 @@ const ADDRESS: readonly (readonly [key: string, what: string])[] = [
   ["ZipCode:", "your ZIP code"],
 ];
 const DEPENDENTS = [1, 2, 3, 4];
-
-function listed(items: readonly string[]): string {
-  return items.length <= 1
-    ? items.join("")
-    : `${items.slice(0, -1).join(", ")} and ${items[items.length - 1]}`;
-}
 
 /** What the review says of the filer's names, numbers and address left empty. */
 export function missingIdentityText(missing: readonly string[]): string {

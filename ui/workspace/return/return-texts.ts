@@ -1,3 +1,5 @@
+import { listed } from "../../tax-return";
+
 // What the banner says about the return folder.
 
 /** After a return folder opened. */
@@ -24,10 +26,7 @@ export function computedAllNotice(forms: number, runs: number): string {
 
 /** After the forms the checklist planned were added. */
 export function formsAddedNotice(titles: readonly string[]): string {
-  const named =
-    titles.length <= 2
-      ? titles.join(" and ")
-      : `${titles.slice(0, -1).join(", ")} and ${titles[titles.length - 1]}`;
+  const named = listed(titles);
   return `Added ${named} to the return.`;
 }
 
@@ -46,17 +45,8 @@ export function lastYearFolderNotice(folder: string, titles: readonly string[]):
   if (titles.length === 0) {
     return `Last year's return folder ${folder} holds no form this return lacks: nothing was started.`;
   }
-  const named =
-    titles.length <= 2
-      ? titles.join(" and ")
-      : `${titles.slice(0, -1).join(", ")} and ${titles[titles.length - 1]}`;
+  const named = listed(titles);
   return `Started ${named} from last year's return folder ${folder}.`;
-}
-
-function listed(titles: readonly string[]): string {
-  return titles.length <= 2
-    ? titles.join(" and ")
-    : `${titles.slice(0, -1).join(", ")} and ${titles[titles.length - 1]}`;
 }
 
 /** After "Fill out all forms". */

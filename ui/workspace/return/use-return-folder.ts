@@ -93,17 +93,23 @@ export function useReturnFolder({
     [],
   );
 
-  /** Reads the folder afresh, as its files now stand. */
+  // The folder as read: the state for the views, and at once for the actions under way.
+  const place = useCallback((fresh: ReturnFolder) => {
+    setFolder(fresh);
+    latestFolder.current = fresh;
+  }, []);
+
+  /** Reads the folder afresh, as its files now stand, while it is still the open one. */
   const refresh = useCallback(async (): Promise<void> => {
     const current = latestFolder.current;
     if (current === null) return;
     try {
       const fresh = await read(current.folder);
-      if (latestFolder.current?.folder === fresh.folder) setFolder(fresh);
+      if (latestFolder.current?.folder === fresh.folder) place(fresh);
     } catch (failure) {
       setError(failureText(failure));
     }
-  }, [read, setError]);
+  }, [read, place, setError]);
 
   // A save of one of the return's forms changes what the others read.
   const savedText = doc.savedText;
@@ -120,8 +126,7 @@ export function useReturnFolder({
       setError(failureText(failure));
       return;
     }
-    setFolder(opened);
-    latestFolder.current = opened;
+    place(opened);
     const forms = inCatalogOrder(opened.forms.keys()).map(
       (form) => opened.forms.get(form.id) as ReturnForm,
     );
@@ -169,15 +174,6 @@ export function useReturnFolder({
     if (form !== undefined) await loadFile(form.path);
   }
 
-  /** Reads the folder afresh into the state, when it is still the open one. */
-  async function reread(current: ReturnFolder): Promise<void> {
-    const fresh = await read(current.folder).catch(() => null);
-    if (fresh !== null && latestFolder.current?.folder === fresh.folder) {
-      setFolder(fresh);
-      latestFolder.current = fresh;
-    }
-  }
-
   /** Opens a form of the return for a finding about it; one the return lacks is added. True
    * when the form is the document then. */
   async function showReturnField(formId: string): Promise<boolean> {
@@ -203,7 +199,7 @@ export function useReturnFolder({
     const form = findForm(formId);
     await busyWhile(async () => {
       const { problem } = await addFormFiles(current, [formId], shelf.current);
-      await reread(current);
+      await refresh();
       if (problem !== null) {
         setError(problem);
         return;
@@ -227,7 +223,7 @@ export function useReturnFolder({
     if (current === null) return;
     await busyWhile(async () => {
       const { added, problem } = await addFormFiles(current, formIds, shelf.current);
-      await reread(current);
+      await refresh();
       if (problem !== null) setError(problem);
       else if (added.length > 0) setNotice(formsAddedNotice(added));
     });
@@ -247,8 +243,7 @@ export function useReturnFolder({
       try {
         const started = await startFormsFromLastYear(current, chosen, shelf.current);
         const fresh = await read(current.folder);
-        setFolder(fresh);
-        latestFolder.current = fresh;
+        place(fresh);
         setNotice(
           lastYearFolderNotice(
             chosen,
@@ -291,8 +286,7 @@ export function useReturnFolder({
         const savedBefore = doc.currentText();
         const outcome = await computeAll(current, otsRoot, openAsForm(openForm));
         if (openForm !== null && doc.currentText() !== savedBefore) await saveInPlace();
-        setFolder(outcome.folder);
-        latestFolder.current = outcome.folder;
+        place(outcome.folder);
         if (outcome.stopped !== null) {
           setError(stoppedText(outcome.stopped.formId, outcome.stopped.message));
         } else {
