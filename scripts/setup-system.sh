@@ -9,7 +9,7 @@ packages=(
   libacl1-dev libattr1-dev
   libgtest-dev libgmock-dev
   nodejs npm
-  webkit2gtk-driver xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core openbox
+  webkit2gtk-driver xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core openbox poppler-utils
   "$@"
 )
 
