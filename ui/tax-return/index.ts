@@ -55,3 +55,13 @@ export { fieldPlace } from "./review/field-place";
 export type { ReviewForm } from "./review/review-form";
 export { reviewReturn } from "./review/review-return";
 export { listed } from "./listed";
+export { metaPages, type MetaPage } from "./packet/meta-pages";
+export {
+  packetPlans,
+  type PacketForm,
+  type PacketPlan,
+  type PacketPage,
+} from "./packet/packet-plan";
+export { resultsValues } from "./packet/results-values";
+export { howToFilePage, type HowToFilePage } from "./packet/how-to-file";
+export { placeName } from "./packet/where-to-file";
