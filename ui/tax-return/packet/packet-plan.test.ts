@@ -127,7 +127,7 @@ describe("packetPlans", () => {
   it("puts the 1040 first, then its schedules and forms by attachment sequence", () => {
     expect(runs(federal as PacketPlan)).toEqual([
       "Form 1040 0-1",
-      "Schedule 1 2-3",
+      "Schedule 1 2",
       "Schedule B 10",
       "Schedule C 0-1",
       "Schedule D 11-12",
@@ -139,8 +139,9 @@ describe("packetPlans", () => {
     );
   });
 
-  it("leaves out what the solver shows for information only, and blank schedules", () => {
+  it("leaves out what the solver shows for information only, and blank schedules and pages", () => {
     expect(federal?.leftOut).toEqual([
+      { part: "Schedule 1", reason: "page 2 of Schedule 1 is blank" },
       { part: "Schedule 1-A", reason: "Schedule 1-A is shown for your information only" },
       { part: "Schedule 2", reason: "Schedule 2 is blank" },
       { part: "Schedule 3", reason: "Schedule 3 is blank" },
@@ -151,6 +152,20 @@ describe("packetPlans", () => {
   it("keeps the state's own form whole, and leaves out its unneeded schedules", () => {
     expect(runs(oregon as PacketPlan)).toEqual(["Form OR-40 0-7"]);
     expect(oregon?.leftOut.map((left) => left.part)).toEqual(["Schedule OR-A", "Schedule OR-ASC"]);
+  });
+
+  it("keeps a state schedule's filled pages only", () => {
+    const oregonForm = FORMS[4] as PacketForm;
+    const [, plan] = packetPlans([
+      FORMS[0] as PacketForm,
+      { ...oregonForm, resultsText: `${oregonForm.resultsText}SchASC_D1: 301\n` },
+    ]);
+    expect(runs(plan as PacketPlan)).toEqual(["Form OR-40 0-7", "Schedule OR-ASC 11"]);
+    expect(plan?.leftOut.map((left) => left.reason)).toEqual([
+      "Schedule OR-A is not filed: the standard deduction is larger than the itemized deductions",
+      "page 1 of Schedule OR-ASC is blank",
+      "page 3 of Schedule OR-ASC is blank",
+    ]);
   });
 
   it("puts a PDF whose pages it cannot tell apart in whole, and says so", () => {

@@ -66,17 +66,14 @@ function headerLabels(pages: readonly MetaPage[], parts: readonly FormPart[]): S
   return new Set([...partsOf].filter(([, named]) => named.size > 1).map(([label]) => label));
 }
 
-function isBlank(
-  part: FormPart,
-  pages: readonly MetaPage[],
+/** Whether nothing but the filers' names prints on `page`; a page printed on request never is. */
+function isBlankPage(
+  page: MetaPage | undefined,
   headers: ReadonlySet<string>,
   values: ReadonlyMap<string, string>,
 ): boolean {
-  return pages
-    .filter((page) => part.pages.includes(page.number))
-    .every((page) =>
-      page.labels.every((label) => headers.has(label) || !printsSomething(values.get(label))),
-    );
+  if (page === undefined || page.optional) return false;
+  return page.labels.every((label) => headers.has(label) || !printsSomething(values.get(label)));
 }
 
 /** The parts of one form's filled PDF, each with its pages' places in that PDF. */
@@ -109,22 +106,32 @@ function placeParts(
   const values = resultsValues(form.resultsText);
   const headers = headerLabels(form.metaPages, parts);
   const placed: PlacedPart[] = [];
+  const metaPage = new Map(form.metaPages.map((page) => [page.number, page]));
+  const blank = (index: number) =>
+    isBlankPage(metaPage.get(printed[index] as number), headers, values);
   parts.forEach((part, partOrder) => {
-    const pageIndexes = printed.flatMap((number, index) =>
+    let pageIndexes = printed.flatMap((number, index) =>
       part.pages.includes(number) ? [index] : [],
     );
     if (pageIndexes.length === 0) return;
-    // The form itself always goes in whole; a schedule printed with it only when it is filed.
+    // The form itself always goes in whole; a schedule printed with it only when it is filed,
+    // and then without its blank pages.
     if (partOrder > 0) {
       const reason = part.leftOut?.(form.resultsText, values) ?? null;
       if (reason !== null) {
         leftOut.push({ part: part.name, reason });
         return;
       }
-      if (isBlank(part, form.metaPages as readonly MetaPage[], headers, values)) {
+      if (pageIndexes.every(blank)) {
         leftOut.push({ part: part.name, reason: `${part.name} is blank` });
         return;
       }
+      pageIndexes.forEach((index, at) => {
+        if (blank(index)) {
+          leftOut.push({ part: part.name, reason: `page ${at + 1} of ${part.name} is blank` });
+        }
+      });
+      pageIndexes = pageIndexes.filter((index) => !blank(index));
     }
     placed.push({ part, formId: form.formId, pageIndexes, formOrder, partOrder });
   });
