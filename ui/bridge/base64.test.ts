@@ -25,17 +25,17 @@ describe("base64", () => {
         expect(base64ToBytes(bytesToBase64(bytes))).toEqual(bytes);
       }),
     );
-    // Lengths about one chunk (24,576 bytes) long, with every remainder of three.
+    // Lengths of one to three chunks (3,072 bytes each), with every remainder of three.
     fc.assert(
-      fc.property(fc.integer({ min: 24570, max: 49160 }), fc.integer(), (length, seed) => {
+      fc.property(fc.integer({ min: 3070, max: 9220 }), fc.integer(), (length, seed) => {
         const bytes = Uint8Array.from({ length }, (_, i) => (i * 31 + seed) & 0xff);
         const text = bytesToBase64(bytes);
         expect(text).toHaveLength(Math.ceil(length / 3) * 4);
         const back = base64ToBytes(text);
-        // Byte by byte: toEqual on arrays this long takes most of a second.
+        // Byte by byte: toEqual on arrays this long is slow.
         expect(back.length === length && back.every((byte, i) => byte === bytes[i])).toBe(true);
       }),
-      { numRuns: 10 },
+      { numRuns: 30 },
     );
   });
 
