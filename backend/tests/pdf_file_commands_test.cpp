@@ -24,7 +24,10 @@ std::string pdf_of_size(std::size_t size) {
   // settles its length.
   auto line = static_cast<long long>(size) - static_cast<long long>(pdf.size());
   while (pdf.size() != size) {
-    pdf = tiny_pdf::with_table("%" + std::string(static_cast<std::size_t>(line - 2), 'x') + "\n");
+    std::string comment(static_cast<std::size_t>(line), 'x');
+    comment.front() = '%';
+    comment.back() = '\n';
+    pdf = tiny_pdf::with_table(comment);
     line += static_cast<long long>(size) - static_cast<long long>(pdf.size());
   }
   return pdf;
