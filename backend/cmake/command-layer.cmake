@@ -11,6 +11,8 @@ add_library(quillix_commands STATIC
   src/dispatch.cpp
   src/commands/beside_return.cpp
   src/commands/file_commands.cpp
+  src/commands/pdf_file_commands.cpp
+  src/commands/replace_user_file.cpp
   src/commands/folder_commands.cpp
   src/commands/form_files.cpp
   src/commands/run_solver.cpp
@@ -22,6 +24,7 @@ add_library(quillix_commands STATIC
   src/commands/draft_commands.cpp
   src/ots/ots_root.cpp
   src/ots/path_text.cpp
+  src/text/base64.cpp
   src/text/json_text.cpp
   src/text/utf8.cpp
   src/text/text_encoding.cpp

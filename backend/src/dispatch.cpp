@@ -118,6 +118,15 @@ std::string answer_json(const FileContentResult& record) {
   return json;
 }
 
+// A PDF's base64 written straight into the answer: it needs no escaping, and runs to megabytes.
+std::string answer_json(const PdfContentResult& record) {
+  std::string json = R"({"path":)" + compact(ordered_json(record.path)) + R"(,"content":")";
+  json.reserve(json.size() + record.content.size() + 2);
+  json += record.content;
+  json += "\"}";
+  return json;
+}
+
 template <class T> answer to_answer(const result<T>& outcome) {
   if (outcome) {
     return {true, answer_json(*outcome)};
@@ -207,6 +216,16 @@ std::optional<answer> run_command(const AppHandle& app, std::string_view command
     return with_texts(command, args, keys2{"path", "content"},
                       [](const std::string& path, const std::string& content) {
                         return write_text_file(path, content);
+                      });
+  }
+  if (command == "read_pdf_file") {
+    return with_texts(command, args, keys1{"path"},
+                      [](const std::string& path) { return read_pdf_file(path); });
+  }
+  if (command == "write_pdf_file") {
+    return with_texts(command, args, keys2{"path", "content"},
+                      [](const std::string& path, const std::string& content) {
+                        return write_pdf_file(path, content);
                       });
   }
   if (command == "list_folder") {

@@ -21,7 +21,13 @@ struct FileContentResult {
   std::string content;
 };
 
-// Result of write_text_file.
+// Result of read_pdf_file: the path as received and the file's bytes in base64.
+struct PdfContentResult {
+  std::string path;
+  std::string content;
+};
+
+// Result of write_text_file and write_pdf_file.
 struct FileWriteResult {
   std::string path;
 };

@@ -1,5 +1,7 @@
 #include "dispatch.hpp"
+#include "helpers/tiny_pdf.hpp"
 #include "test_support.hpp"
+#include "text/base64.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -20,7 +22,8 @@ TEST(dispatch, names_match_whole_and_case_sensitively) {
   for (const char* name :
        {"Read_template", "READ_TEXT_FILE", "read_templat", "read_templates", "read-template",
         "write_text_file ", " run_solver", "run_solve", "", "readTemplate", "find_form_file",
-        "Find_form_files", "list_folders", "List_folder", "listFolder"}) {
+        "Find_form_files", "list_folders", "List_folder", "listFolder", "read_pdf", "readPdfFile",
+        "write_pdf_files"}) {
     const auto answer = dispatch(app, name, json{{"path", "x"}});
     EXPECT_FALSE(answer.handled) << name;
     EXPECT_EQ(answer.answers, 0) << name;
@@ -68,6 +71,16 @@ TEST(dispatch, missing_or_mistyped_arguments_name_the_command_and_the_key) {
        "invalid args `content` for command `write_text_file`: expected a string, found object"},
       {"write_text_file", json{{"path", 1.5}, {"content", "x"}},
        "invalid args `path` for command `write_text_file`: expected a string, found number"},
+      {"read_pdf_file", json::object(),
+       "invalid args `path` for command `read_pdf_file`: missing required key path"},
+      {"read_pdf_file", json{{"path", 7}},
+       "invalid args `path` for command `read_pdf_file`: expected a string, found number"},
+      {"write_pdf_file", json{{"content", "JVBERi0="}},
+       "invalid args `path` for command `write_pdf_file`: missing required key path"},
+      {"write_pdf_file", json{{"path", "x.pdf"}},
+       "invalid args `content` for command `write_pdf_file`: missing required key content"},
+      {"write_pdf_file", json{{"path", "x.pdf"}, {"content", json::array()}},
+       "invalid args `content` for command `write_pdf_file`: expected a string, found array"},
       {"list_folder", json::object(),
        "invalid args `path` for command `list_folder`: missing required key path"},
       {"list_folder", json{{"path", nullptr}},
@@ -117,6 +130,19 @@ TEST(dispatch, results_are_compact_json_in_record_order) {
       dispatch(app, "write_text_file", json{{"content", ""}, {"path", file}, {"otsRoot", 3}});
   EXPECT_TRUE(written.ok);
   EXPECT_EQ(written.json, "{\"path\":" + json(file).dump() + "}");
+}
+
+TEST(dispatch, pdf_answers_carry_the_path_then_the_base64) {
+  scratch_folder scratch;
+  const std::string file = scratch / "Steuer \xE2\x82\xAC_out.pdf";
+  const std::string content = base64_encode(tiny_pdf::with_stream());
+  const fake_app app;
+  const auto written = dispatch(app, "write_pdf_file", json{{"content", content}, {"path", file}});
+  EXPECT_TRUE(written.ok) << written.json;
+  EXPECT_EQ(written.json, "{\"path\":" + json(file).dump() + "}");
+  const auto read = dispatch(app, "read_pdf_file", json{{"path", file}});
+  EXPECT_TRUE(read.ok) << read.json;
+  EXPECT_EQ(read.json, "{\"path\":" + json(file).dump() + ",\"content\":\"" + content + "\"}");
 }
 
 TEST(dispatch, solver_results_write_absent_values_as_null) {

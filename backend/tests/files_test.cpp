@@ -72,19 +72,27 @@ TEST(files, reads_stop_at_the_size_limit) {
   scratch_folder scratch;
   // Where the file system allows, files that size cost no disk space.
   const std::pair<const char*, std::uintmax_t> sizes[] = {
-      {"at-limit", read_size_limit},
-      {"above-limit", read_size_limit + 1},
+      {"text-limit", read_size_limit},      {"above-text-limit", read_size_limit + 1},
+      {"pdf-limit", pdf_read_limit.bytes},  {"above-pdf-limit", pdf_read_limit.bytes + 1},
       {"two-gib", std::uintmax_t{2} << 30},
   };
   for (const auto& [name, size] : sizes) {
     write_file(scratch / name, "");
     fs::resize_file(fs_path(scratch / name), size);
   }
-  const auto at_limit = read_file_bytes(scratch / "at-limit");
+  const auto at_limit = read_file_bytes(scratch / "text-limit");
   ASSERT_TRUE(at_limit) << at_limit.error();
   EXPECT_EQ(at_limit->size(), read_size_limit);
-  EXPECT_EQ(read_file_bytes(scratch / "above-limit").error(), too_large_text);
+  EXPECT_EQ(read_file_bytes(scratch / "above-text-limit").error(), too_large_text);
   EXPECT_EQ(read_file_bytes(scratch / "two-gib").error(), too_large_text);
+  const auto at_pdf_limit = read_file_bytes(scratch / "pdf-limit", pdf_read_limit);
+  ASSERT_TRUE(at_pdf_limit) << at_pdf_limit.error();
+  EXPECT_EQ(at_pdf_limit->size(), pdf_read_limit.bytes);
+  EXPECT_EQ(read_file_bytes(scratch / "pdf-limit").error(), too_large_text);
+  EXPECT_EQ(read_file_bytes(scratch / "above-pdf-limit", pdf_read_limit).error(),
+            "file is larger than 64 MiB");
+  EXPECT_EQ(read_file_bytes(scratch / "two-gib", pdf_read_limit).error(),
+            "file is larger than 64 MiB");
 }
 
 TEST(files, a_nul_in_a_path_is_refused_not_cut_off) {

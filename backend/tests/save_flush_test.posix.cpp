@@ -4,8 +4,10 @@
 // its own so that no other test runs through them.
 
 #include "commands/commands.hpp"
+#include "helpers/tiny_pdf.hpp"
 #include "platform/files.hpp"
 #include "test_support.hpp"
+#include "text/base64.hpp"
 
 #include <cerrno>
 #include <climits>
@@ -138,13 +140,17 @@ TEST(save_flush, a_folder_that_cannot_be_flushed_leaves_the_new_content_in_place
   folder_flush_error = EIO;
   const auto saved = write_text_file(folder + "/form.txt", "new");
   const auto kept = keep_results(folder + "/form.txt", "L24 = 1\n");
+  const auto packet = write_pdf_file(folder + "/packet.pdf", base64_encode(tiny_pdf::with_table()));
   folder_flush_error = 0;
   EXPECT_FAILS_WITH(saved, "The text is in place in " + folder +
                                "/form.txt, but it may not be on disk yet: " + not_flushed);
   EXPECT_FAILS_WITH(kept, "Results are in place in " + folder +
                               "/form_out.txt, but they may not be on disk yet: " + not_flushed);
+  EXPECT_FAILS_WITH(packet, "The PDF is in place in " + folder +
+                                "/packet.pdf, but it may not be on disk yet: " + not_flushed);
   EXPECT_EQ(testing::read_file(folder + "/form.txt"), "new");
   EXPECT_EQ(testing::read_file(folder + "/form_out.txt"), "L24 = 1\n");
+  EXPECT_EQ(testing::read_file(folder + "/packet.pdf"), tiny_pdf::with_table());
 }
 
 } // namespace

@@ -5,9 +5,11 @@ import {
   findFormFiles,
   keepResults,
   listFolder,
+  readPdfFile,
   readTemplate,
   readTextFile,
   runSolver,
+  writePdfFile,
   writeTextFile,
 } from "./commands";
 import { failureText } from "./failure-text";
@@ -44,6 +46,40 @@ describe("the command calls", () => {
     const calls = fakeBridge({ path: "out.txt" });
     await expect(writeTextFile("out.txt", "")).resolves.toEqual({ path: "out.txt" });
     expect(calls).toEqual([["write_text_file", { path: "out.txt", content: "" }]]);
+  });
+
+  it("sends read_pdf_file with the path and yields the bytes", async () => {
+    const calls = fakeBridge({ path: "/r/ret_out.pdf", content: "JVBERi0xLjcK/w==" });
+    const bytes = await readPdfFile("/r/ret_out.pdf");
+    expect(Array.from(bytes)).toEqual([...Array.from("%PDF-1.7\n", (c) => c.charCodeAt(0)), 0xff]);
+    expect(calls).toEqual([["read_pdf_file", { path: "/r/ret_out.pdf" }]]);
+  });
+
+  it.each([
+    [
+      "no content",
+      { path: "a.pdf" },
+      "At path: content -- Expected a string, but received: undefined",
+    ],
+    [
+      "content that is not base64",
+      { path: "a.pdf", content: "JVBERi0" },
+      "The answer is not valid base64.",
+    ],
+  ])("fails read_pdf_file for an answer with %s", async (_, answer, message) => {
+    fakeBridge(answer);
+    await expect(readPdfFile("a.pdf")).rejects.toThrow(message);
+  });
+
+  it("sends write_pdf_file with the path and the bytes in base64", async () => {
+    const calls = fakeBridge({ path: "/r/packet.pdf" });
+    const bytes = Uint8Array.from([0x25, 0x50, 0x44, 0x46, 0x2d, 0x00, 0xff]);
+    await expect(writePdfFile("/r/packet.pdf", bytes)).resolves.toEqual({ path: "/r/packet.pdf" });
+    expect(calls).toEqual([["write_pdf_file", { path: "/r/packet.pdf", content: "JVBERi0A/w==" }]]);
+    fakeBridge({});
+    await expect(writePdfFile("/r/packet.pdf", bytes)).rejects.toThrow(
+      "At path: path -- Expected a string, but received: undefined",
+    );
   });
 
   it("sends keep_results with the return's path and the results", async () => {

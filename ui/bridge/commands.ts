@@ -1,3 +1,4 @@
+import { base64ToBytes, bytesToBase64 } from "./base64";
 import { callCommand } from "./call-command";
 import {
   checkFileContentResult,
@@ -5,6 +6,7 @@ import {
   checkFilledFormsResult,
   checkFolderListResult,
   checkFormFilesResult,
+  checkPdfContentResult,
   checkSolverRunResult,
   type FileContentResult,
   type FileWriteResult,
@@ -66,6 +68,20 @@ export async function readTextFile(path: string): Promise<FileContentResult> {
 /** Writes one of the user's text files. */
 export async function writeTextFile(path: string, content: string): Promise<FileWriteResult> {
   return checkFileWriteResult(await callCommand("write_text_file", { path, content }));
+}
+
+/** Reads one whole PDF, as the OpenTaxSolver PDF tool fills them; refused unless whole, and above
+ * 64 MiB. */
+export async function readPdfFile(path: string): Promise<Uint8Array> {
+  return base64ToBytes(checkPdfContentResult(await callCommand("read_pdf_file", { path })).content);
+}
+
+/** Writes a whole PDF made in the page, as `writeTextFile` writes text; refused before any write
+ * unless whole, and above 64 MiB. */
+export async function writePdfFile(path: string, bytes: Uint8Array): Promise<FileWriteResult> {
+  return checkFileWriteResult(
+    await callCommand("write_pdf_file", { path, content: bytesToBase64(bytes) }),
+  );
 }
 
 /** The regular files directly in the folder at the absolute path `path`, links followed, hidden

@@ -15,9 +15,11 @@ export {
   findFormFiles,
   keepResults,
   listFolder,
+  readPdfFile,
   readTemplate,
   readTextFile,
   runSolver,
+  writePdfFile,
   writeTextFile,
 } from "./commands";
 export type { DraftContent, DraftEntry } from "./drafts";

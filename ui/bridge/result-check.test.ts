@@ -4,6 +4,7 @@ import {
   checkFileWriteResult,
   checkFilledFormsResult,
   checkFormFilesResult,
+  checkPdfContentResult,
   checkSolverRunResult,
 } from "./result-check";
 
@@ -86,6 +87,26 @@ describe("the result check", () => {
     expect(checkFilledFormsResult({ path: "/w/f1040_filled.pdf" })).toEqual({
       path: "/w/f1040_filled.pdf",
     });
+  });
+
+  it.each([
+    [
+      "path missing",
+      { content: "" },
+      "At path: path -- Expected a string, but received: undefined",
+    ],
+    [
+      "content null",
+      { path: "a.pdf", content: null },
+      "At path: content -- Expected a string, but received: null",
+    ],
+    [
+      "an extra member",
+      { path: "a.pdf", content: "", size: 0 },
+      "At path: size -- Expected a value of type `never`, but received: `0`",
+    ],
+  ])("PdfContentResult fails for %s", (_, answer, text) => {
+    expect(failure(checkPdfContentResult, answer)).toBe(text);
   });
 
   it("FileWriteResult fails at path for a wrong or missing path", () => {

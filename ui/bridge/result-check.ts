@@ -15,7 +15,13 @@ export interface FileContentResult {
   content: string;
 }
 
-/** Answer of `write_text_file` and `keep_results`. */
+/** Answer of `read_pdf_file`: the path as sent and the file's bytes in base64. */
+export interface PdfContentResult {
+  path: string;
+  content: string;
+}
+
+/** Answer of `write_text_file`, `write_pdf_file` and `keep_results`. */
 export interface FileWriteResult {
   path: string;
 }
@@ -63,6 +69,7 @@ export interface FolderListResult {
 
 // superstruct's object() tests the declared members in order, then rejects undeclared ones.
 const FileContentShape: Describe<FileContentResult> = object({ content: string() });
+const PdfContentShape: Describe<PdfContentResult> = object({ path: string(), content: string() });
 const FileWriteShape: Describe<FileWriteResult> = object({ path: string() });
 const FilledFormsShape: Describe<FilledFormsResult> = object({ path: string() });
 const FormFilesShape: Describe<FormFilesResult> = object({
@@ -97,6 +104,11 @@ export function checked<T extends object>(answer: unknown, shape: Describe<T>): 
 /** A shallow copy of a sound `FileContentResult`; throws with the first failure otherwise. */
 export function checkFileContentResult(answer: unknown): FileContentResult {
   return checked(answer, FileContentShape);
+}
+
+/** A shallow copy of a sound `PdfContentResult`; throws with the first failure otherwise. */
+export function checkPdfContentResult(answer: unknown): PdfContentResult {
+  return checked(answer, PdfContentShape);
 }
 
 /** A shallow copy of a sound `FileWriteResult`; throws with the first failure otherwise. */

@@ -25,6 +25,14 @@ result<FileContentResult> read_text_file(std::string_view path);
 // Replaces the content of the file at `path` with `content`; the old content survives a failure.
 result<FileWriteResult> write_text_file(std::string_view path, std::string_view content);
 
+// Reads the whole PDF at `path`, at most pdf_read_limit of it, refused unless whole as
+// pdf_problem sees it; its bytes are answered in base64.
+result<PdfContentResult> read_pdf_file(std::string_view path);
+
+// Replaces the content of the file at `path` with the PDF whose base64 is `content`, as
+// write_text_file does; refused before any write unless it is a whole PDF within pdf_read_limit.
+result<FileWriteResult> write_pdf_file(std::string_view path, std::string_view content);
+
 // The files directly in the folder at the absolute path `path` (reached through links, as the
 // files are): the regular files that are not hidden (a name that starts with a dot) and whose names
 // are UTF-8, sorted by their bytes.

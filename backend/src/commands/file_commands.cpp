@@ -1,5 +1,6 @@
 #include "commands/beside_return.hpp"
 #include "commands/commands.hpp"
+#include "commands/replace_user_file.hpp"
 #include "ots/ots_root.hpp"
 #include "platform/files.hpp"
 #include "text/text_encoding.hpp"
@@ -50,15 +51,7 @@ result<FileContentResult> read_text_file(std::string_view path) {
 }
 
 result<FileWriteResult> write_text_file(std::string_view path, std::string_view content) {
-  const std::string file(path);
-  if (const auto written = replace_file_bytes(file, content); !written) {
-    if (written.error().starts_with(folder_not_flushed_text)) {
-      return fail("The text is in place in " + file +
-                  ", but it may not be on disk yet: " + written.error() + ".");
-    }
-    return fail("Could not write file " + file + ": " + written.error());
-  }
-  return FileWriteResult{file};
+  return replace_user_file(path, content, {"file", "text"});
 }
 
 result<FileWriteResult> keep_results(std::string_view return_path, std::string_view content) {

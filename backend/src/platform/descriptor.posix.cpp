@@ -99,7 +99,7 @@ tl::expected<void, std::string> write_all_at(int fd, std::string_view bytes, lon
   return {};
 }
 
-tl::expected<std::string, std::string> read_regular_file(int fd) {
+tl::expected<std::string, std::string> read_regular_file(int fd, const read_limit& limit) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     return last_error();
@@ -110,8 +110,8 @@ tl::expected<std::string, std::string> read_regular_file(int fd) {
   if (!S_ISREG(info.st_mode)) {
     return failure(not_regular_file_text);
   }
-  if (static_cast<unsigned long long>(info.st_size) > read_size_limit) {
-    return failure(too_large_text);
+  if (static_cast<unsigned long long>(info.st_size) > limit.bytes) {
+    return failure(limit.too_large_text);
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -128,8 +128,8 @@ tl::expected<std::string, std::string> read_regular_file(int fd) {
     if (got == 0) {
       return bytes;
     }
-    if (bytes.size() + static_cast<std::size_t>(got) > read_size_limit) {
-      return failure(too_large_text);
+    if (bytes.size() + static_cast<std::size_t>(got) > limit.bytes) {
+      return failure(limit.too_large_text);
     }
     bytes.append(buffer.data(), static_cast<std::size_t>(got));
     at += got;

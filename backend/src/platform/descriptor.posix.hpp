@@ -3,6 +3,8 @@
 // Descriptor helpers shared by the POSIX implementations of files.hpp and work_folder.hpp; not
 // part of the platform interface.
 
+#include "platform/files.hpp"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -53,8 +55,9 @@ std::string folder_of(const std::string& path);
 tl::expected<void, std::string> write_all_at(int fd, std::string_view bytes, long long offset);
 
 // Reads the whole content of the open file `fd` from its start: a regular file only, and none
-// larger than read_size_limit.
-tl::expected<std::string, std::string> read_regular_file(int fd);
+// larger than `limit.bytes`.
+tl::expected<std::string, std::string> read_regular_file(int fd,
+                                                         const read_limit& limit = text_read_limit);
 
 // Walks the entries of the open folder `fd`, passing each name but "." and ".." to `visit`;
 // stops at the first failure that `visit` reports.

@@ -19,26 +19,41 @@ inline constexpr std::string_view nul_in_path_text = "the path contains a NUL ch
 // The text for a device, pipe or socket where a file is read or written.
 inline constexpr std::string_view not_regular_file_text = "not a regular file";
 
-// The largest file read whole. Returns, templates and results files are a few tens of KiB; 16 MiB
-// leaves a margin of several hundred times and still crosses to the page whole without strain.
-inline constexpr std::size_t read_size_limit = std::size_t{16} * 1024 * 1024;
-
 // The start of a save's failure text when the new content is in place under its name but the
 // folder could not be flushed after the rename, so that it may not be on the disk yet; the system
 // error text follows in parentheses.
 inline constexpr std::string_view folder_not_flushed_text =
     "the folder could not be flushed after the rename";
 
+// The largest file read whole. Returns, templates and results files are a few tens of KiB; 16 MiB
+// leaves a margin of several hundred times and still crosses to the page whole without strain.
+inline constexpr std::size_t read_size_limit = std::size_t{16} * 1024 * 1024;
+
 // The text for a file above read_size_limit.
 inline constexpr std::string_view too_large_text = "file is larger than 16 MiB";
+
+// The most bytes a whole-file read takes, and the failure text for a file above it.
+struct read_limit {
+  std::size_t bytes;
+  std::string_view too_large_text;
+};
+
+// The bound of a text file's read.
+inline constexpr read_limit text_read_limit{read_size_limit, too_large_text};
+
+// The bound of a PDF's read and write. A packet of a household's filled forms is about 10 MB;
+// 64 MiB leaves a margin of six times, and its base64 (85 MiB) still crosses the bridge.
+inline constexpr read_limit pdf_read_limit{std::size_t{64} * 1024 * 1024,
+                                           "file is larger than 64 MiB"};
 
 // True when the system reports attributes for `path`, following links; false for a path that
 // holds a NUL.
 bool path_exists(const std::string& path);
 
-// All bytes of the regular file at `path`, at most read_size_limit of them. Never waits for a
+// All bytes of the regular file at `path`, at most `limit.bytes` of them. Never waits for a
 // writer: a pipe or device is refused.
-tl::expected<std::string, std::string> read_file_bytes(const std::string& path);
+tl::expected<std::string, std::string> read_file_bytes(const std::string& path,
+                                                       const read_limit& limit = text_read_limit);
 
 // Replaces the content of the regular file at `path` (or of the final target of a link there)
 // with `bytes`, flushed to the disk before it answers. A failure leaves the old content whole.

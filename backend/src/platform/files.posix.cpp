@@ -320,7 +320,8 @@ bool path_exists(const std::string& path) {
   return !posix::holds_nul(path) && ::stat(path.c_str(), &info) == 0;
 }
 
-tl::expected<std::string, std::string> read_file_bytes(const std::string& path) {
+tl::expected<std::string, std::string> read_file_bytes(const std::string& path,
+                                                       const read_limit& limit) {
   if (posix::holds_nul(path)) {
     return failure(nul_in_path_text);
   }
@@ -329,7 +330,7 @@ tl::expected<std::string, std::string> read_file_bytes(const std::string& path) 
   if (fd.get() < 0) {
     return last_error();
   }
-  return posix::read_regular_file(fd.get());
+  return posix::read_regular_file(fd.get(), limit);
 }
 
 bool is_symbolic_link(const std::string& path) {

@@ -198,7 +198,8 @@ bool path_exists(const std::string& path) {
          ::GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-tl::expected<std::string, std::string> read_file_bytes(const std::string& path) {
+tl::expected<std::string, std::string> read_file_bytes(const std::string& path,
+                                                       const read_limit& limit) {
   const auto wide = windows::wide_path(path);
   if (!wide) {
     return tl::unexpected(wide.error());
@@ -208,7 +209,7 @@ tl::expected<std::string, std::string> read_file_bytes(const std::string& path) 
   if (!file.valid()) {
     return last_error();
   }
-  return windows::read_regular_file(file.get());
+  return windows::read_regular_file(file.get(), limit);
 }
 
 bool is_symbolic_link(const std::string& path) {

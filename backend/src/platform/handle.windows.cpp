@@ -163,15 +163,15 @@ tl::expected<BY_HANDLE_FILE_INFORMATION, std::string> regular_file_info(HANDLE f
   return info;
 }
 
-tl::expected<std::string, std::string> read_regular_file(HANDLE file) {
+tl::expected<std::string, std::string> read_regular_file(HANDLE file, const read_limit& limit) {
   const auto info = regular_file_info(file);
   if (!info) {
     return tl::unexpected(info.error());
   }
   const unsigned long long size =
       (static_cast<unsigned long long>(info->nFileSizeHigh) << 32) | info->nFileSizeLow;
-  if (size > read_size_limit) {
-    return failure(too_large_text);
+  if (size > limit.bytes) {
+    return failure(limit.too_large_text);
   }
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(size));
@@ -185,8 +185,8 @@ tl::expected<std::string, std::string> read_regular_file(HANDLE file) {
     if (got == 0) {
       return bytes;
     }
-    if (bytes.size() + got > read_size_limit) {
-      return failure(too_large_text);
+    if (bytes.size() + got > limit.bytes) {
+      return failure(limit.too_large_text);
     }
     bytes.append(buffer.data(), got);
   }

@@ -3,6 +3,8 @@
 // Handle and text helpers shared by the Windows implementations of the platform interface; not
 // part of the platform interface.
 
+#include "platform/files.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -72,8 +74,9 @@ inline constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 tl::expected<BY_HANDLE_FILE_INFORMATION, std::string> regular_file_info(HANDLE file);
 
 // Reads the whole content of the open file `file` from its current position: a file on a disk
-// only (no device, pipe or console), and none larger than read_size_limit.
-tl::expected<std::string, std::string> read_regular_file(HANDLE file);
+// only (no device, pipe or console), and none larger than `limit.bytes`.
+tl::expected<std::string, std::string> read_regular_file(HANDLE file,
+                                                         const read_limit& limit = text_read_limit);
 
 // Refuses, with the system's text for ERROR_DIRECTORY, the open entry `folder` unless it is a
 // folder; a junction or link to one only when `follow_links`.
