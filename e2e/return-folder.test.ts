@@ -2,6 +2,7 @@
 // Schedule C, Schedule SE, Form 8889, Form 8995, Form 8812, US 1040 and Oregon 40 examples in one
 // return folder, the values that flow between them left blank. "Compute all" must give every form
 // the results the solvers give when run by hand in order with those values typed in.
+import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, type WebDriver, type WebElement } from "selenium-webdriver";
@@ -76,6 +77,91 @@ function expectSameAsByHand(byHand: Map<string, string>): void {
   for (const form of HOUSEHOLD) {
     const kept = readFileSync(join(folder, form.file.replace(/\.txt$/, "_out.txt")), "utf8");
     expect(amounts(kept), form.title).toEqual(amounts(byHand.get(form.title) ?? ""));
+  }
+}
+
+// The IRS's attachment sequence numbers of the forms of the household's return, 1A read as 1.5.
+const ATTACHMENT_SEQUENCE: Record<string, number> = {
+  "Schedule 1": 1,
+  "Schedule 1-A": 1.5,
+  "Schedule 2": 2,
+  "Schedule 3": 3,
+  "Schedule A": 7,
+  "Schedule B": 8,
+  "Schedule C": 9,
+  "Schedule D": 12,
+  "Form 8949": 12.5,
+  "Schedule SE": 17,
+  "Form 6251": 32,
+  "Schedule 8812": 47,
+  "Form 8889": 52,
+  "Form 8995": 55,
+};
+
+// Which filled PDF of the return each part of a packet comes from.
+const SOURCE_FILE: Record<string, string> = {
+  "Schedule C": "US_1040Sched_C_2025_out.pdf",
+  "Schedule SE": "US_1040_Sched_SE_2025_out.pdf",
+  "Schedule 8812": "Form_8812_2025_out.pdf",
+  "Form 8889": "HSA_Form_8889_2025_out.pdf",
+  "Form 8995": "Form_8995_2025_out.pdf",
+  "Form OR-40": "OR_40_2025_out.pdf",
+  "Schedule OR-ASC": "OR_40_2025_out.pdf",
+};
+
+/** Each page's text as poppler's pdftotext reads it. */
+function pageTexts(path: string): string[] {
+  // The PDF tool's pages name a graphics state they lack, which poppler reports on standard error.
+  return execFileSync("pdftotext", ["-layout", path, "-"], {
+    encoding: "utf8",
+    stdio: ["ignore", "pipe", "ignore"],
+  })
+    .split("\f")
+    .slice(0, -1);
+}
+
+interface PacketContents {
+  path: string;
+  pageCount: number;
+  pages: string[];
+  /** "How to file", its lines trimmed of their bullets. */
+  first: string;
+  parts: { name: string; first: number; last: number }[];
+}
+
+/** What a packet holds, by pdfinfo and by its How to file page. */
+function packetContents(path: string): PacketContents {
+  const info = execFileSync("pdfinfo", [path], { encoding: "utf8" });
+  const pageCount = Number(/^Pages:\s+(\d+)$/m.exec(info)?.[1]);
+  const pages = pageTexts(path);
+  const first = (pages[0] ?? "")
+    .split("\n")
+    .map((line) => line.replace(/^\s*\u2022?\s*/, "").trimEnd())
+    .filter((line) => line !== "")
+    .join("\n");
+  const parts = [...first.matchAll(/^(.+?): pages? (\d+)(?:-(\d+))?$/gm)].map((match) => ({
+    name: match[1] as string,
+    first: Number(match[2]),
+    last: Number(match[3] ?? match[2]),
+  }));
+  return { path, pageCount, pages, first, parts };
+}
+
+/** Every page after How to file is, in order, a page of its form's filled PDF; none is missing. */
+function expectPagesOfTheirForms(packet: PacketContents): void {
+  expect(packet.pages).toHaveLength(packet.pageCount);
+  expect(packet.parts[packet.parts.length - 1]?.last).toBe(packet.pageCount);
+  let next = 2;
+  for (const part of packet.parts) {
+    expect(part.first, part.name).toBe(next);
+    next = part.last + 1;
+    const source = pageTexts(join(folder, SOURCE_FILE[part.name] ?? "US_1040_2025_out.pdf"));
+    let from = 0;
+    for (let page = part.first; page <= part.last; page += 1) {
+      const found = source.indexOf(packet.pages[page - 1] as string, from);
+      expect(found, `${part.name}, page ${page} of ${packet.path}`).toBeGreaterThanOrEqual(from);
+      from = found + 1;
+    }
   }
 }
 
@@ -161,6 +247,47 @@ describe.runIf(ready)("the whole return in the real window", () => {
       expect(pdf.subarray(-32).toString("latin1"), form.title).toContain("%%EOF");
     }
     expect(Object.values(await standings())).toEqual(Array(7).fill("Computed"));
+  });
+
+  it("makes one packet per place the return is mailed to, How to file first, the forms in filing order", async () => {
+    await click(await sidebarButton(driver, "Make the packet"));
+    await waitForBanner(
+      driver,
+      /^Made the packets to mail beside the return's files: federal_packet\.pdf \(\d+ pages\) and oregon_packet\.pdf \(\d+ pages\)\. Each begins with "How to file"\.$/,
+    );
+    const federal = packetContents(join(folder, "federal_packet.pdf"));
+    expect(federal.first).toMatch(/^How to file\nYour 2025 federal return, /);
+    expect(federal.first).toContain(
+      "Not in this packet: Schedule A is shown for your information only.",
+    );
+    // The 1040 first, then its schedules and forms by their attachment sequence numbers.
+    expect(federal.parts[0]?.name).toBe("Form 1040");
+    const sequences = federal.parts.slice(1).map((part) => ATTACHMENT_SEQUENCE[part.name] ?? NaN);
+    expect(sequences).toEqual([...sequences].sort((a, b) => a - b));
+    for (const name of ["Schedule C", "Schedule SE", "Schedule 8812", "Form 8889", "Form 8995"]) {
+      expect(federal.parts.map((part) => part.name)).toContain(name);
+    }
+    expect(federal.parts.map((part) => part.name)).not.toContain("Schedule A");
+    expectPagesOfTheirForms(federal);
+    const oregon = packetContents(join(folder, "oregon_packet.pdf"));
+    expect(oregon.first).toMatch(/^How to file\nYour 2025 Oregon return, /);
+    expect(oregon.parts[0]).toEqual({ name: "Form OR-40", first: 2, last: 9 });
+    expect(oregon.parts.map((part) => part.name)).not.toContain("Schedule OR-A");
+    expectPagesOfTheirForms(oregon);
+    if (screenshotDir !== "") {
+      execFileSync("pdftoppm", [
+        "-png",
+        "-r",
+        "60",
+        "-f",
+        "1",
+        "-l",
+        "1",
+        "-singlefile",
+        join(folder, "federal_packet.pdf"),
+        join(screenshotDir, "how-to-file"),
+      ]);
+    }
   });
 
   it("marks the forms downstream out of date as soon as a Schedule C expense changes", async () => {

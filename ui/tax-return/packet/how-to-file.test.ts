@@ -38,6 +38,11 @@ describe("howToFilePage", () => {
       "Schedule C: page 4",
       "Not in this packet: Schedule A is shown for your information only.",
     ]);
+    // Where these words take two pages, the forms begin on page 3.
+    expect(section(howToFilePage(facts({}), 3), "In this packet").slice(0, 2)).toEqual([
+      "Form 1040: pages 3-4",
+      "Schedule C: page 5",
+    ]);
   });
 
   it.each([

@@ -54,10 +54,10 @@ function pageSpan(first: number, last: number): string {
   return first === last ? `page ${first}` : `pages ${first}-${last}`;
 }
 
-/** The forms in the packet, with their pages in it (this page being page 1). */
-function contents(plan: PacketPlan): string[] {
+/** The forms in the packet, with their pages in it, the first form's first page being `first`. */
+function contents(plan: PacketPlan, firstFormPage: number): string[] {
   const lines: string[] = [];
-  let first = 2;
+  let first = firstFormPage;
   let index = 0;
   while (index < plan.pages.length) {
     const part = plan.pages[index]?.part as string;
@@ -162,8 +162,11 @@ function mailing(place: string, formName: string, owes: boolean, homeState: stri
   ];
 }
 
-/** The "How to file" page of one packet. */
-export function howToFilePage(facts: HowToFileFacts): HowToFilePage {
+/**
+ * The "How to file" page of one packet, whose forms begin on page `firstFormPage` (2, unless
+ * these words take more than one page).
+ */
+export function howToFilePage(facts: HowToFileFacts, firstFormPage = 2): HowToFilePage {
   const { plan, values } = facts;
   const formName = taxAgency(plan.place)?.formName ?? plan.pages[0]?.part ?? "the return";
   const moneyLines = MONEY_LINES[plan.place];
@@ -172,7 +175,7 @@ export function howToFilePage(facts: HowToFileFacts): HowToFilePage {
     title: "How to file",
     subtitle: `Your 2025 ${placeName(plan.place)} return${facts.names === "" ? "" : `, ${facts.names}`}`,
     sections: [
-      { heading: "In this packet", lines: contents(plan) },
+      { heading: "In this packet", lines: contents(plan, firstFormPage) },
       { heading: "Sign", lines: signing(plan.place, formName, facts.joint) },
       { heading: "Attach", lines: attachments(plan.place, formName, values) },
       money(plan.place, formName, values),

@@ -1,4 +1,5 @@
 import { listed } from "../../tax-return";
+import { fileName } from "../file-paths";
 
 // What the banner says about the return folder.
 
@@ -72,4 +73,18 @@ export function reviewLinkText(findings: number): string {
   return findings === 0
     ? "The review of the return finds nothing to mend."
     : `The review of the return has ${findings === 1 ? "1 finding" : `${findings} findings`} to look at before you file.`;
+}
+
+/** After "Make the packet" wrote one packet per place the return is mailed to. */
+export function packetsMadeNotice(made: readonly { path: string; pageCount: number }[]): string {
+  const packets = made.map(
+    (packet) =>
+      `${fileName(packet.path)} (${packet.pageCount === 1 ? "1 page" : `${packet.pageCount} pages`})`,
+  );
+  return `Made ${made.length === 1 ? "the packet" : "the packets"} to mail beside the return's files: ${listed(packets)}. Each begins with "How to file".`;
+}
+
+/** Where "Make the packet" stopped. */
+export function packetStoppedText(message: string): string {
+  return `Could not make the packet: ${message}`;
 }

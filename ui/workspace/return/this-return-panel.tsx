@@ -1,4 +1,4 @@
-import { FileText, FolderOpen, FolderPlus, History, ListChecks } from "lucide-react";
+import { FileText, FolderOpen, FolderPlus, History, ListChecks, Package } from "lucide-react";
 import { useId } from "react";
 
 import { FORM_CATALOG } from "../../catalog";
@@ -138,6 +138,15 @@ export function ThisReturnPanel({
           >
             <FileText size={17} strokeWidth={2} aria-hidden="true" />
             Fill out all forms
+          </button>
+          <button
+            type="button"
+            className="button button--secondary"
+            disabled={busy || !model.lines.some((line) => line.standing.kind === "computed")}
+            onClick={() => void model.makePacket()}
+          >
+            <Package size={17} strokeWidth={2} aria-hidden="true" />
+            Make the packet
           </button>
         </>
       )}

@@ -11,6 +11,7 @@ import { computeAll, keepRecord, stoppedText, type OpenForm } from "./compute-al
 import { recordRun } from "./after-run";
 import { addFormFiles, fillOutForms } from "./form-files";
 import { startFormsFromLastYear } from "./last-year-folder";
+import { makePackets, needsFilling, packetProblem } from "./packet/make-packet";
 import { useReturnView } from "./use-return-view";
 import {
   TemplateShelf,
@@ -27,6 +28,8 @@ import {
   filledStoppedText,
   formsAddedNotice,
   lastYearFolderNotice,
+  packetStoppedText,
+  packetsMadeNotice,
   returnOpenedNotice,
 } from "./return-texts";
 
@@ -271,6 +274,37 @@ export function useReturnFolder({
     });
   }
 
+  /**
+   * "Make the packet": the computed return's filled forms, filled first where they are missing or
+   * older than their results, as one PDF per place it is mailed to.
+   */
+  async function makePacket(): Promise<void> {
+    const current = latestFolder.current;
+    if (current === null) return;
+    await busyWhile(async () => {
+      const problem = packetProblem(current, states?.standings);
+      if (problem !== null) {
+        setError(packetStoppedText(problem));
+        return;
+      }
+      try {
+        let ready = current;
+        if (needsFilling(current)) {
+          const { filled, failure } = await fillOutForms(current, otsRoot, states?.standings);
+          if (failure !== null) {
+            setError(filledStoppedText(filled[filled.length - 1] ?? null, failure));
+            return;
+          }
+          ready = await read(current.folder);
+          place(ready);
+        }
+        setNotice(packetsMadeNotice(await makePackets(ready, otsRoot)));
+      } catch (failure) {
+        setError(packetStoppedText(failureText(failure)));
+      }
+    });
+  }
+
   /** Runs every form's solver in order, carrying values as it goes. */
   async function runAll(): Promise<void> {
     const current = latestFolder.current;
@@ -378,6 +412,7 @@ export function useReturnFolder({
     addForms,
     startFromLastYearFolder,
     fillOutAll,
+    makePacket,
     computeAll: runAll,
     afterRun,
     refresh,
