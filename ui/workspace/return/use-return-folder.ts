@@ -11,7 +11,6 @@ import { computeAll, keepRecord, stoppedText, type OpenForm } from "./compute-al
 import { recordRun } from "./after-run";
 import { addFormFiles, fillOutForms } from "./form-files";
 import { startFormsFromLastYear } from "./last-year-folder";
-import { makePackets, needsFilling, packetProblem } from "./packet/make-packet";
 import { useReturnView } from "./use-return-view";
 import {
   TemplateShelf,
@@ -282,6 +281,8 @@ export function useReturnFolder({
     const current = latestFolder.current;
     if (current === null) return;
     await busyWhile(async () => {
+      // The packet's PDF library loads on the first packet, not with the window.
+      const { makePackets, needsFilling, packetProblem } = await import("./packet/make-packet");
       const problem = packetProblem(current, states?.standings);
       if (problem !== null) {
         setError(packetStoppedText(problem));
