@@ -82,20 +82,32 @@ interface SourceForm extends PacketForm {
 
 async function sourceForms(current: ReturnFolder, otsRoot: string): Promise<SourceForm[]> {
   const { PDFDocument } = await import("@cantoo/pdf-lib");
-  const sources: SourceForm[] = [];
-  for (const definition of inCatalogOrder(current.forms.keys())) {
+  const forms = inCatalogOrder(current.forms.keys()).flatMap((definition) => {
     const form = current.forms.get(definition.id) as ReturnForm;
     const formDataName = formPagesName(form.formId);
-    if (formDataName === null || form.resultsText === null) continue;
-    const bytes = await readPdfFile(inFolder(current.folder, filledName(form.fileName)));
-    const pdf = await PDFDocument.load(bytes);
+    if (formDataName === null || form.resultsText === null) return [];
+    return [{ definition, form, formDataName, resultsText: form.resultsText }];
+  });
+  // The files are asked for all at once, and the first that fails stops the packet.
+  const files = await Promise.all(
+    forms.map(({ form, formDataName }) =>
+      Promise.all([
+        readPdfFile(inFolder(current.folder, filledName(form.fileName))),
+        readMeta(otsRoot, formDataName),
+      ]),
+    ),
+  );
+  const sources: SourceForm[] = [];
+  for (const [index, { definition, form, formDataName, resultsText }] of forms.entries()) {
+    const [bytes, metaPages] = files[index] as (typeof files)[number];
+    const pdf = await PDFDocument.load(bytes, { updateMetadata: false });
     sources.push({
       formId: form.formId,
       title: definition.title,
       place: placeOf(form.formId),
       formDataName,
-      metaPages: await readMeta(otsRoot, formDataName),
-      resultsText: form.resultsText,
+      metaPages,
+      resultsText,
       pageCount: pdf.getPageCount(),
       pdf,
     });
@@ -155,7 +167,8 @@ async function packetBytes(
   }
   pdf.setTitle(`2025 ${placeName(plan.place)} return`);
   pdf.setCreator("Quillix");
-  return { bytes: await pdf.save(), pageCount: pdf.getPageCount() };
+  // Without object streams the packet saves faster and opens in older PDF readers too.
+  return { bytes: await pdf.save({ useObjectStreams: false }), pageCount: pdf.getPageCount() };
 }
 
 // Making the packets is held to the time a fill may take.
