@@ -3,8 +3,8 @@ import "./print.css";
 /** The class of the container that alone is printed while it is in the document. */
 export const PRINT_SHEETS_CLASS = "print-sheets";
 
-async function showPicture(list: HTMLElement, picture: Blob, label: string): Promise<string> {
-  const url = URL.createObjectURL(picture);
+// Adds a sheet showing `url` to `list`; the picture is decoded when the promise resolves.
+function addSheet(list: HTMLElement, url: string, label: string): Promise<void> {
   const sheet = document.createElement("div");
   sheet.className = "print-sheets__sheet";
   const image = document.createElement("img");
@@ -12,9 +12,7 @@ async function showPicture(list: HTMLElement, picture: Blob, label: string): Pro
   image.src = url;
   sheet.append(image);
   list.append(sheet);
-  // Printed before it is decoded, a picture would come out blank.
-  await image.decode();
-  return url;
+  return image.decode();
 }
 
 /**
@@ -27,11 +25,10 @@ export async function printPictures(pictures: readonly Blob[], title: string): P
   list.className = PRINT_SHEETS_CLASS;
   list.setAttribute("aria-hidden", "true");
   document.body.append(list);
-  const urls: string[] = [];
+  const urls = pictures.map((picture) => URL.createObjectURL(picture));
   try {
-    for (const [index, picture] of pictures.entries()) {
-      urls.push(await showPicture(list, picture, `${title}, page ${index + 1}`));
-    }
+    // Printed before it is decoded, a picture would come out blank.
+    await Promise.all(urls.map((url, index) => addSheet(list, url, `${title}, page ${index + 1}`)));
     // The dialog is modal, and printing has ended when print() returns. A host that prints after
     // returning (the test build's shell, whose driven view WebKit never lets print) hands back a
     // promise of the end instead.
