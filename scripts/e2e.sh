@@ -18,6 +18,8 @@ mkdir -p "$QUILLIX_E2E_SCRATCH"
 # desktop's dialog); the driver passes the variable on to the program it starts.
 export QUILLIX_CHOOSER_SCRIPT="$run_dir/chooser-answer"
 : >"$QUILLIX_CHOOSER_SCRIPT"
+# Test builds preselect GTK's "Print to File" printer with this output in the print dialog.
+export QUILLIX_PRINT_TO_FILE="$run_dir/printed.pdf"
 
 # Real returns run in a copy of the ready OpenTaxSolver 2025 folder that QUILLIX_OTS_FOLDER names;
 # without one those tests are skipped, and the script says so.

@@ -23,7 +23,7 @@ target_include_directories(quillix_command_line PUBLIC src)
 target_compile_options(quillix_command_line PRIVATE ${QUILLIX_WARNINGS})
 target_compile_definitions(quillix_command_line PRIVATE QUILLIX_VERSION="${PROJECT_VERSION}")
 
-set(quillix_sources src/main.cpp src/lib.cpp src/shell/gtk_webkit_shell.cpp)
+set(quillix_sources src/main.cpp src/lib.cpp src/shell/gtk_webkit_shell.cpp src/shell/gtk_print.cpp)
 if(NOT QUILLIX_DEV_SERVER)
   set(dist_dir "${PROJECT_SOURCE_DIR}/dist")
   set(embedded_cpp "${CMAKE_CURRENT_BINARY_DIR}/generated/embedded_assets.cpp")

@@ -1,4 +1,4 @@
-import { ExternalLink, FileText } from "lucide-react";
+import { ExternalLink, FileText, Printer } from "lucide-react";
 
 import { filledFormsAddress } from "../bridge";
 
@@ -29,11 +29,12 @@ export interface FilledFormsPanelProps {
   busy: boolean;
   onFill(): void;
   onOpen(): void;
+  onPrint(): void;
 }
 
 /** The official forms of a clean run: fill them out, then see them in the window's PDF viewer. */
 export function FilledFormsPanel(props: FilledFormsPanelProps) {
-  const { formTitle, blocker, warning, filled, outOfDate, busy, onFill, onOpen } = props;
+  const { formTitle, blocker, warning, filled, outOfDate, busy, onFill, onOpen, onPrint } = props;
   if (blocker === "bundled-folder") {
     return <p className="filled-forms__note">{BUNDLED_NO_PDF_TOOL}</p>;
   }
@@ -46,6 +47,16 @@ export function FilledFormsPanel(props: FilledFormsPanelProps) {
         <button type="button" className="button button--secondary" disabled={busy} onClick={onFill}>
           <FileText aria-hidden="true" size={17} />
           Fill out forms
+        </button>
+        <button
+          type="button"
+          className="button button--secondary"
+          // Forms that show earlier results are not the ones to mail.
+          disabled={filled === null || outOfDate || busy}
+          onClick={onPrint}
+        >
+          <Printer aria-hidden="true" size={17} />
+          Print…
         </button>
         {filled !== null && (
           <button type="button" className="button button--secondary" onClick={onOpen}>

@@ -9,7 +9,7 @@ import {
   openServed,
   windowStart,
 } from "../bridge";
-import { formPagesName, isBundledFolder } from "../catalog";
+import { findForm, formPagesName, isBundledFolder } from "../catalog";
 import { unprintableFields, unprintableWarning } from "../results/filled-forms";
 import type { FillBlocker } from "../results/filled-forms-panel";
 import { isStandInRun, outcomeBanner } from "../results/outcome-banner";
@@ -26,6 +26,8 @@ import { useComputing } from "./computing/use-computing";
 import { useDocument } from "./use-document";
 import { useDocumentFiles } from "./document/use-document-files";
 import { useFilledForms } from "./computing/use-filled-forms";
+import { fetchServedPdf } from "./print/served-pdf";
+import { usePrint } from "./print/use-print";
 import { useFolderAndForm } from "./use-folder-and-form";
 import { useLastYear } from "./last-year/use-last-year";
 import { useQuestion } from "./document/use-question";
@@ -84,6 +86,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
   const cancelAskedRef = useRef(false);
   const computing = useComputing(store, status, cancelAskedRef);
   const forms = useFilledForms(status, cancelAskedRef);
+  const print = usePrint(status);
   const { clearResults } = computing;
   const { clearFilled } = forms;
   // A new document: the last results and the forms filled from them belong to the one before.
@@ -318,6 +321,13 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     });
   }
 
+  // The window serves the PDF of the last fill that succeeded, which is the one `filled` names.
+  function printFilledForms(): void {
+    if (filledForms === null) return;
+    const title = `the ${findForm(computing.resultFormId).title} forms`;
+    void print(title, () => fetchServedPdf(filledFormsAddress));
+  }
+
   function openFilledForms(): void {
     openServed(new URL(filledFormsAddress).pathname).catch((failure: unknown) =>
       status.setError(String(failure)),
@@ -372,6 +382,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
       outOfDate: filledForms !== null && (filledForms.result !== lastResult || resultsOutOfDate),
       fill: fillOutForms,
       open: openFilledForms,
+      print: printFilledForms,
     },
     keptResults: computing.keptResults,
     previousResultText: computing.previousResultText,

@@ -145,6 +145,7 @@ function TabViews({ model }: { model: WorkspaceModel }) {
                 busy={model.busy || model.resultsOutOfDate}
                 onFill={model.forms.fill}
                 onOpen={model.forms.open}
+                onPrint={model.forms.print}
               />
             )
           }

@@ -5,6 +5,7 @@
 #include "platform/private_folder.hpp"
 #include "platform/real_path.hpp"
 #include "shell/command_queue.hpp"
+#include "shell/gtk_print.hpp"
 #include "shell/shell.hpp"
 
 #include <cerrno>
@@ -268,6 +269,7 @@ WebKitWebView* create_view(bool automation) {
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
+  handle_page_print(view);
   return view;
 }
 

@@ -261,6 +261,8 @@ HRESULT on_controller(HRESULT result, ICoreWebView2Controller* controller) {
   if (SUCCEEDED(view->get_Settings(settings.put()))) {
     settings->put_IsWebMessageEnabled(TRUE);
     settings->put_IsStatusBarEnabled(FALSE);
+    // window.print() and the view's print dialog stay as WebView2 has them, enabled: the page
+    // prints the filled forms through them.
     // The inspector only where the page comes from a development server.
     settings->put_AreDevToolsEnabled(
         std::holds_alternative<std::string>(running.config->page) ? TRUE : FALSE);

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { screen, waitFor } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 
 import type { SolverRunResult } from "../../bridge";
 import { BUNDLED_NO_PDF_TOOL, FORMS_OUT_OF_DATE } from "../../results/filled-forms-panel";
@@ -8,6 +8,12 @@ import { STAND_IN_LINE } from "../../results/outcome-banner";
 import { PREFERENCES_KEY } from "../../storage";
 import { sent } from "../../test/fake-bridge";
 import { banner, box, button, renderWorkspace } from "../../test/render-workspace";
+import { PREPARING_TO_PRINT } from "../print/use-print";
+
+// pdf.js draws nothing in jsdom: its pictures of the pages are stood in for here, and drawn in the
+// real window.
+const renderPages = vi.hoisted(() => vi.fn<(bytes: Uint8Array) => Promise<Blob[]>>());
+vi.mock("../print/render-pages", () => ({ renderPages }));
 
 const RETURN = [
   "Title:  US Federal 1040 Tax Form - 2025",
@@ -110,6 +116,8 @@ describe("the filled-out forms", () => {
     await user.click(screen.getByRole("tab", { name: "Results" }));
     expect(screen.getByText(FORMS_OUT_OF_DATE)).toBeInTheDocument();
     expect(button("Fill out forms")).toBeDisabled();
+    // Forms that show earlier results are not the ones to mail.
+    expect(button("Print…")).toBeDisabled();
   });
 
   it("shows the tool's own message when a fill fails, and keeps the earlier forms", async () => {
@@ -185,5 +193,76 @@ describe("the filled-out forms", () => {
     await computedReturn({ result });
     expect(screen.queryByRole("button", { name: "Fill out forms" })).toBeNull();
     expect(screen.queryByText(BUNDLED_NO_PDF_TOOL)).toBeNull();
+  });
+});
+
+describe("printing the filled-out forms", () => {
+  const PDF = new Uint8Array([37, 80, 68, 70, 45]);
+
+  function stubPrinting(answer: () => Promise<Response>) {
+    const fetch = vi.fn(answer);
+    vi.stubGlobal("fetch", fetch);
+    // jsdom makes no object URLs and decodes no pictures.
+    URL.createObjectURL = () => "blob:quillix://localhost/page";
+    URL.revokeObjectURL = () => {};
+    HTMLImageElement.prototype.decode = () => Promise.resolve();
+    const print = vi.spyOn(window, "print").mockImplementation(() => {});
+    return { fetch, print };
+  }
+
+  async function filledReturn() {
+    const session = await computedReturn();
+    session.bridge.answer("fill_forms", { path: "/home/ann/fed_out.pdf" });
+    expect(button("Print…")).toBeDisabled();
+    await session.user.click(button("Fill out forms"));
+    await screen.findByText(/^Filled out the forms/);
+    return session;
+  }
+
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.restoreAllMocks();
+    renderPages.mockReset();
+  });
+
+  it("prints the PDF the window serves for the last fill, busy until the dialog is done", async () => {
+    const { fetch, print } = stubPrinting(() => Promise.resolve(new Response(PDF)));
+    let drawn = (_pictures: Blob[]) => {};
+    renderPages.mockImplementation(() => new Promise((resolve) => (drawn = resolve)));
+    const { user } = await filledReturn();
+    await user.click(button("Print…"));
+    await waitFor(() => expect(banner()).toBe(PREPARING_TO_PRINT));
+    expect(button("Print…")).toBeDisabled();
+    expect(fetch).toHaveBeenCalledWith("quillix://localhost/forms/filled.pdf", {
+      cache: "no-store",
+    });
+    await waitFor(() => expect(renderPages).toHaveBeenCalledWith(PDF));
+    drawn([new Blob(["page 1"])]);
+    await waitFor(() => expect(print).toHaveBeenCalledTimes(1));
+    await waitFor(() => expect(banner()).toBe(""));
+    expect(button("Print…")).toBeEnabled();
+  });
+
+  it.each([
+    [
+      "a PDF pdf.js cannot read",
+      () => Promise.resolve(new Response(PDF)),
+      () => renderPages.mockRejectedValue(new Error("Invalid PDF structure.")),
+      "Could not print the US 1040 forms: Invalid PDF structure.",
+    ],
+    [
+      "forms the window no longer serves",
+      () => Promise.resolve(new Response("", { status: 404 })),
+      () => {},
+      "Could not print the US 1040 forms: the window answered 404 for quillix://localhost/forms/filled.pdf",
+    ],
+  ])("says why it could not print %s", async (_case, answer, arrange, message) => {
+    const { print } = stubPrinting(answer);
+    arrange();
+    const { user } = await filledReturn();
+    await user.click(button("Print…"));
+    expect(await screen.findByRole("alert")).toHaveTextContent(message);
+    expect(print).not.toHaveBeenCalled();
+    expect(button("Print…")).toBeEnabled();
   });
 });
