@@ -37,6 +37,7 @@ const features = [
   "fields",
   "instructions",
   "last-year",
+  "print",
   "return",
   "sidebar",
 ];

@@ -2,13 +2,14 @@
 // filled out, then "Print…" through GTK's own print dialog, to a file by its "Print to File"
 // printer (which test builds preselect), one page of the forms to each sheet of the paper.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, rmSync, statSync } from "node:fs";
+import { mkdirSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
 import { pageInk, pageSizes, type PageInk } from "./page-ink";
+import { pressPrint, printDialogs, until, waitForPrinted } from "./print-dialog";
 import {
   enterFolder,
   loadUs1040Example,
@@ -33,65 +34,11 @@ function app(): WebDriver {
   return driver;
 }
 
-async function until(what: string, done: () => boolean, ms = settleMs): Promise<void> {
-  const end = Date.now() + ms;
-  while (!done()) {
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 250));
-  }
-}
-
-function printDialogs(): string[] {
-  try {
-    return execFileSync("xdotool", ["search", "--onlyvisible", "--name", "^Print$"], {
-      encoding: "utf8",
-      stdio: ["ignore", "pipe", "ignore"],
-    })
-      .split("\n")
-      .filter(Boolean);
-  } catch {
-    return [];
-  }
-}
-
 /** The paper GTK takes for a printer with no paper of its own: the locale's, as glibc says. */
 function localePaper(): { width: number; height: number } {
   const said = execFileSync("locale", ["-k", "LC_PAPER"], { encoding: "utf8" });
   const mm = (key: string) => Number(said.match(new RegExp(`^${key}=(\\d+)`, "m"))?.[1]);
   return { width: mm("width") * POINTS_PER_MM, height: mm("height") * POINTS_PER_MM };
-}
-
-/** The PDF the dialog prints, once its printer has written all of it. */
-async function waitForPrinted(): Promise<void> {
-  let size = -1;
-  await until("the printed PDF", () => {
-    if (!existsSync(printedPath)) return false;
-    const now = statSync(printedPath).size;
-    const settled = now > 0 && now === size;
-    size = now;
-    if (!settled) return false;
-    try {
-      execFileSync("pdfinfo", [printedPath], { stdio: "ignore" });
-      return true;
-    } catch {
-      return false;
-    }
-  });
-}
-
-/** Presses the dialog's Print button (its default) by key, as a user would, until it closes. */
-async function pressPrint(dialog: string): Promise<void> {
-  await until("the print dialog to print", () => {
-    if (!printDialogs().includes(dialog)) return true;
-    try {
-      // The button only takes the press once the dialog has found its printers.
-      execFileSync("xdotool", ["windowfocus", "--sync", dialog]);
-      execFileSync("xdotool", ["key", "--window", dialog, "--clearmodifiers", "Return"]);
-    } catch {
-      // The dialog closed between the look and the key.
-    }
-    return false;
-  });
 }
 
 function aspect(box: NonNullable<PageInk["box"]>): number {
@@ -139,7 +86,7 @@ describe.runIf(otsFolder !== "" && printedPath !== "")("printing in the real win
       execFileSync("convert", [shot, "-crop", "1280x860+0+0", "+repage", shot]);
     }
     await pressPrint(dialog ?? "");
-    await waitForPrinted();
+    await waitForPrinted(printedPath);
     await waitForBanner(app(), "");
 
     const filled = pageSizes(filledPath);

@@ -26,13 +26,15 @@ import {
   setValue,
   writeHousehold,
 } from "./household";
+import { pressPrint, printDialogs, until, waitForPrinted } from "./print-dialog";
 
 const env = e2eEnvironment();
 const otsFolder = process.env.QUILLIX_E2E_OTS ?? "";
 const chooserScript = process.env.QUILLIX_CHOOSER_SCRIPT ?? "";
 const scratch = process.env.QUILLIX_E2E_SCRATCH ?? "";
 const screenshotDir = process.env.QUILLIX_SCREENSHOT_DIR ?? "";
-const ready = otsFolder !== "" && chooserScript !== "" && scratch !== "";
+const printedPath = process.env.QUILLIX_PRINT_TO_FILE ?? "";
+const ready = otsFolder !== "" && chooserScript !== "" && scratch !== "" && printedPath !== "";
 if (!ready) {
   console.warn(
     "QUILLIX_OTS_FOLDER names no OpenTaxSolver 2025 folder: the whole return in the real window is skipped",
@@ -288,6 +290,20 @@ describe.runIf(ready)("the whole return in the real window", () => {
         join(screenshotDir, "how-to-file"),
       ]);
     }
+  });
+
+  it("prints the packets through the system's print dialog, every page of both", async () => {
+    rmSync(printedPath, { force: true });
+    await click(await sidebarButton(driver, "Print the packet…"));
+    await until("the print dialog", () => printDialogs().length > 0);
+    await pressPrint(printDialogs()[0] ?? "");
+    await waitForPrinted(printedPath);
+    await waitForBanner(driver, "");
+    const pages = (path: string) =>
+      Number(/^Pages:\s+(\d+)$/m.exec(execFileSync("pdfinfo", [path], { encoding: "utf8" }))?.[1]);
+    expect(pages(printedPath)).toBe(
+      pages(join(folder, "federal_packet.pdf")) + pages(join(folder, "oregon_packet.pdf")),
+    );
   });
 
   it("marks the forms downstream out of date as soon as a Schedule C expense changes", async () => {

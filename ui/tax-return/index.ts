@@ -65,3 +65,4 @@ export {
 export { resultsValues } from "./packet/results-values";
 export { howToFilePage, type HowToFilePage } from "./packet/how-to-file";
 export { placeName } from "./packet/where-to-file";
+export { packetFileName, packetFiles } from "./packet/packet-files";

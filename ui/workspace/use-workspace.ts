@@ -328,6 +328,10 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     void print(title, () => fetchServedPdf(filledFormsAddress));
   }
 
+  function printPackets(): void {
+    void print("the packet", () => taxReturn.packetsForPrinting());
+  }
+
   function openFilledForms(): void {
     openServed(new URL(filledFormsAddress).pathname).catch((failure: unknown) =>
       status.setError(String(failure)),
@@ -403,6 +407,7 @@ export function useWorkspace(store: KeyValueStore, early: EarlyStart | null = nu
     browseLoadPath: openChosenFile,
     browseSavePath: () => void files.browseSavePath(),
     taxReturn,
+    printPackets,
   };
 }
 

@@ -201,7 +201,12 @@ export function Workspace({
           model={model}
           choice={choice}
           returnPanel={
-            <ThisReturnPanel model={model.taxReturn} busy={model.busy} answers={model.answers} />
+            <ThisReturnPanel
+              model={model.taxReturn}
+              busy={model.busy}
+              answers={model.answers}
+              onPrintPackets={model.printPackets}
+            />
           }
         />
         <main className="workspace">

@@ -68,7 +68,7 @@ export async function computeAll(
 ): Promise<ComputeAllOutcome> {
   const forms = new Map(start.forms);
   let record = start.record;
-  const current = (): ReturnFolder => ({ folder: start.folder, forms, record });
+  const current = (): ReturnFolder => ({ ...start, forms, record });
   // The open form's carries go into the document once, at the end, as one edit the filer can
   // undo: an edit at each pass would draw its fields anew while the runs wait.
   let openText = open?.text() ?? "";

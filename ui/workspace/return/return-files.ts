@@ -6,6 +6,7 @@ import {
   RETURN_RECORD_NAME,
   filledName,
   mayBeReturnFile,
+  packetFiles,
   readReturnRecord,
   resultsName,
   returnForms,
@@ -30,11 +31,13 @@ export interface ReturnForm {
   schema: FormSchema | null;
 }
 
-/** The return folder as read: its forms by id, and its record. */
+/** The return folder as read: its forms by id, its record, and the packets made of it. */
 export interface ReturnFolder {
   folder: string;
   forms: ReadonlyMap<string, ReturnForm>;
   record: ReturnRecord;
+  /** The names of its packets to mail, the federal first. */
+  packets: readonly string[];
 }
 
 // Texts larger than any return are no form of it; the list of a folder of downloads may hold some.
@@ -103,7 +106,12 @@ export async function readReturnFolder(
       }),
     ),
   ]);
-  return { folder, forms: new Map(forms.map((form) => [form.formId, form])), record };
+  return {
+    folder,
+    forms: new Map(forms.map((form) => [form.formId, form])),
+    record,
+    packets: packetFiles(entries.map((entry) => entry.name)),
+  };
 }
 
 async function readForm(

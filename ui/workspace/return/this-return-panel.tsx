@@ -1,4 +1,12 @@
-import { FileText, FolderOpen, FolderPlus, History, ListChecks, Package } from "lucide-react";
+import {
+  FileText,
+  FolderOpen,
+  FolderPlus,
+  History,
+  ListChecks,
+  Package,
+  Printer,
+} from "lucide-react";
 import { useId } from "react";
 
 import { FORM_CATALOG } from "../../catalog";
@@ -14,11 +22,14 @@ export function ThisReturnPanel({
   model,
   busy,
   answers,
+  onPrintPackets,
 }: {
   model: ReturnFolderModel;
   busy: boolean;
   /** The filing checklist's answers, which name the forms the return needs. */
   answers: WizardAnswers;
+  /** Prints the return's packets through the system's print dialog. */
+  onPrintPackets(): void;
 }) {
   const headingId = useId();
   const addId = useId();
@@ -147,6 +158,15 @@ export function ThisReturnPanel({
           >
             <Package size={17} strokeWidth={2} aria-hidden="true" />
             Make the packet
+          </button>
+          <button
+            type="button"
+            className="button button--secondary"
+            disabled={busy || !model.hasPackets}
+            onClick={onPrintPackets}
+          >
+            <Printer size={17} strokeWidth={2} aria-hidden="true" />
+            Print the packet…
           </button>
         </>
       )}

@@ -303,7 +303,16 @@ export function useReturnFolder({
       } catch (failure) {
         setError(packetStoppedText(failureText(failure)));
       }
+      await refresh();
     });
+  }
+
+  /** The return's packets as one PDF to print; fails when there is none. */
+  async function packetsForPrinting(): Promise<Uint8Array> {
+    const current = latestFolder.current;
+    const { NO_PACKET, packetsToPrint } = await import("./packet/make-packet");
+    if (current === null) throw new Error(NO_PACKET);
+    return packetsToPrint(current);
   }
 
   /** Runs every form's solver in order, carrying values as it goes. */
@@ -414,6 +423,9 @@ export function useReturnFolder({
     startFromLastYearFolder,
     fillOutAll,
     makePacket,
+    /** Whether the folder holds a packet to print. */
+    hasPackets: (folder?.packets.length ?? 0) > 0,
+    packetsForPrinting,
     computeAll: runAll,
     afterRun,
     refresh,

@@ -5,11 +5,12 @@ import { NO_RECORD, type Standing } from "../../../tax-return";
 import { installFakeBridge, type FakeBridge } from "../../../test/fake-bridge";
 import type { ReturnFolder, ReturnForm } from "../return-files";
 import {
+  NO_PACKET,
   PACKET_TIMED_OUT,
   makePackets,
   needsFilling,
-  packetFileName,
   packetProblem,
+  packetsToPrint,
 } from "./make-packet";
 
 // Each filled page is told apart by its width: 500 + its page number for the 1040, 700 + for
@@ -75,6 +76,7 @@ const FOLDER: ReturnFolder = {
     ["or-40", returnForm("or-40", "OR_40_2025.txt", "L1 = 1\nL46 = 87\n")],
   ]),
   record: NO_RECORD,
+  packets: [],
 };
 
 let bridge: FakeBridge;
@@ -147,6 +149,32 @@ describe("makePackets", () => {
   });
 });
 
+describe("packetsToPrint", () => {
+  it("joins the folder's packets, the federal first, for one print", async () => {
+    const made = await makePackets(FOLDER, "/ots");
+    const written = new Map(
+      bridge.calls
+        .filter((call) => call.command === "write_pdf_file")
+        .map((call) => [call.args.path as string, call.args.content as string]),
+    );
+    bridge.answerWith("read_pdf_file", ({ path }) => ({
+      path,
+      content: written.get(path as string),
+    }));
+    const bytes = await packetsToPrint({
+      ...FOLDER,
+      packets: ["federal_packet.pdf", "oregon_packet.pdf"],
+    });
+    const pdf = await PDFDocument.load(bytes);
+    expect(pdf.getPageCount()).toBe(made[0]!.pageCount + made[1]!.pageCount);
+    expect(Math.round(pdf.getPage(made[0]!.pageCount + 1).getWidth())).toBe(801);
+  });
+
+  it("asks for the packet first where the folder holds none", async () => {
+    await expect(packetsToPrint(FOLDER)).rejects.toThrow(NO_PACKET);
+  });
+});
+
 describe("packetProblem and needsFilling", () => {
   const computed = (kinds: Record<string, Standing["kind"]>) =>
     new Map(Object.entries(kinds).map(([id, kind]) => [id, { kind } as Standing]));
@@ -177,13 +205,5 @@ describe("packetProblem and needsFilling", () => {
     const stale = new Map(FOLDER.forms);
     stale.set("or-40", returnForm("or-40", "OR_40_2025.txt", "L1 = 1\n", 5));
     expect(needsFilling({ ...FOLDER, forms: stale })).toBe(true);
-  });
-
-  it("names each place's packet after the place", () => {
-    expect(["Federal", "OR", "NY"].map(packetFileName)).toEqual([
-      "federal_packet.pdf",
-      "oregon_packet.pdf",
-      "new_york_packet.pdf",
-    ]);
   });
 });

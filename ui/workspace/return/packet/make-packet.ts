@@ -8,6 +8,7 @@ import {
   inCatalogOrder,
   listed,
   metaPages,
+  packetFileName,
   packetPlans,
   placeName,
   resultsValues,
@@ -29,11 +30,6 @@ export interface MadePacket {
   path: string;
   pageCount: number;
   plan: PacketPlan;
-}
-
-/** The name of the packet of `place` in the return folder: "federal_packet.pdf". */
-export function packetFileName(place: string): string {
-  return `${placeName(place).toLowerCase().replace(/\s+/g, "_")}_packet.pdf`;
 }
 
 /** "Federal", or the state's postal code, which the state forms' ids begin with. */
@@ -204,4 +200,23 @@ export async function makePackets(
     made.push({ place: plan.place, path, pageCount, plan });
   }
   return made;
+}
+
+/** The text when "Print…" finds no packet in the return folder. */
+export const NO_PACKET = 'The return folder holds no packet yet: press "Make the packet" first.';
+
+/** The return folder's packets, the federal first, as one PDF to print in one go. */
+export async function packetsToPrint(current: ReturnFolder): Promise<Uint8Array> {
+  if (current.packets.length === 0) throw new Error(NO_PACKET);
+  const { PDFDocument } = await import("@cantoo/pdf-lib");
+  const files = await Promise.all(
+    current.packets.map((name) => readPdfFile(inFolder(current.folder, name))),
+  );
+  if (files.length === 1) return files[0] as Uint8Array;
+  const all = await PDFDocument.create();
+  for (const bytes of files) {
+    const packet = await PDFDocument.load(bytes, { updateMetadata: false });
+    for (const page of await all.copyPages(packet, packet.getPageIndices())) all.addPage(page);
+  }
+  return all.save({ useObjectStreams: false });
 }
