@@ -322,9 +322,15 @@ export interface KeptReading {
   reading: ReturnReading;
 }
 
-/** Reads a return in full and keeps what the reading was made from; see `readReturnInFull`. */
-export function readKept(text: string, schema: FormSchema | null): KeptReading {
-  const lines = splitLines(text);
+/**
+ * Reads a return in full and keeps what the reading was made from; see `readReturnInFull`.
+ * `lines` are the text's lines when the caller has split them already.
+ */
+export function readKept(
+  text: string,
+  schema: FormSchema | null,
+  lines: readonly string[] = splitLines(text),
+): KeptReading {
   const states = commentStates(lines);
   const candidates = parseSplitTemplate(lines, states);
   const fits = schema !== null && schemaFits(schema, candidates);
