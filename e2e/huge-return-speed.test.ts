@@ -1,20 +1,18 @@
 // Run by bench/huge-return.sh only: a benchmark, not a test, so it reports figures; it checks only
-// that the return opened with all its fields, or the figures would measure nothing.
+// that the return opened with all its fields, or the figures would measure nothing. The open is
+// timed inside the page, from the click to the frame after the Fields view shows the return's
+// cards, as the typing benchmark times keystrokes: the driver's round trips (a few tens of ms
+// each under WebKit's driver) would otherwise make up most of a small return's figure. The time
+// from sending that script to its answer is reported beside it.
 import { readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { By, until, type WebDriver } from "selenium-webdriver";
+import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
 import { hugeReturn } from "./huge-return-text";
-import {
-  loadedNotice,
-  openTab,
-  pasteInto,
-  sidebarBox,
-  sidebarButton,
-  waitForBanner,
-} from "./workspace-driver";
+import { fieldCountText, fileLoadedNotice } from "../ui/workspace/workspace-text";
+import { openTab, pasteInto, sidebarBox, waitForBanner } from "./workspace-driver";
 
 const env = e2eEnvironment();
 const runs = 5;
@@ -39,6 +37,36 @@ function webProcessPss(): number {
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1] ?? NaN;
 
+/**
+ * Page script: clicks "Load file" and calls the driver's callback with the milliseconds until the
+ * frame after the banner starts with `arguments[0]` and the shown Fields view counts `arguments[1]`
+ * and has drawn a card.
+ */
+const OPEN_IN_PAGE = `
+  const [notice, count, done] = arguments;
+  const button = [...document.querySelectorAll("aside button")]
+    .find((candidate) => candidate.textContent.trim().startsWith("Load file"));
+  if (!button) { done({ error: "no Load file button" }); return; }
+  const start = performance.now();
+  const opened = () => {
+    const banner = document.querySelector(".status-banner")?.innerText.trim() ?? "";
+    const view = document.querySelector(".fields-view");
+    return banner.startsWith(notice) && view !== null && view.offsetParent !== null &&
+      view.querySelector(".field-count")?.textContent === count &&
+      view.querySelector(".tax-field") !== null;
+  };
+  const look = () => {
+    if (!opened()) { requestAnimationFrame(look); return; }
+    requestAnimationFrame(() => done({ ms: performance.now() - start }));
+  };
+  button.click();
+  look();
+`;
+
+/** A row of figures: median and range. */
+const figures = (values: number[]) =>
+  `median ${median(values).toFixed(0)} ms (${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)})`;
+
 let driver: WebDriver;
 
 describe.runIf(process.env.QUILLIX_HUGE_RETURN_BENCH)("opening a huge return", () => {
@@ -56,6 +84,7 @@ describe.runIf(process.env.QUILLIX_HUGE_RETURN_BENCH)("opening a huge return", (
     // The large one first, so that its first figure is of a window that opened nothing before.
     for (const keys of [100_000, 3000]) {
       const times: number[] = [];
+      const driverTimes: number[] = [];
       // After the first open, as a user opens one return; and after the last, with the returns
       // before it let go.
       const pss: number[] = [];
@@ -66,23 +95,25 @@ describe.runIf(process.env.QUILLIX_HUGE_RETURN_BENCH)("opening a huge return", (
         // From the Wizard tab, as a user who has not looked at the fields yet.
         await openTab(driver, "Wizard");
         await pasteInto(driver, await sidebarBox(driver, "Load path"), path);
-        const started = Date.now();
-        await (await sidebarButton(driver, "Load file")).click();
-        await waitForBanner(driver, loadedNotice(path));
-        await openTab(driver, "Fields");
-        await driver.wait(until.elementLocated(By.css(".fields-view .tax-field")), 120_000);
-        await driver.executeAsyncScript("requestAnimationFrame(() => arguments[0]())");
-        times.push(Date.now() - started);
+        const sent = Date.now();
+        const opened = await driver.executeAsyncScript<{ ms?: number; error?: string }>(
+          OPEN_IN_PAGE,
+          fileLoadedNotice(path),
+          fieldCountText(keys),
+        );
+        driverTimes.push(Date.now() - sent);
+        expect(opened.error).toBeUndefined();
+        times.push(opened.ms as number);
         const count = await driver.findElement(By.css(".field-count")).getText();
-        expect(count).toBe(`${keys} fields`);
+        expect(count).toBe(fieldCountText(keys));
         if (run === 0 || run === runs - 1) {
           await new Promise((resolve) => setTimeout(resolve, 3000));
           pss.push(webProcessPss());
         }
       }
       rows.push(
-        `${String(keys).padStart(7)} keys: load to Fields painted median ${median(times)} ms ` +
-          `(${Math.min(...times)}-${Math.max(...times)}), web process ${pss.map((mib) => mib.toFixed(0)).join(" MiB after the first, ")} MiB after the last`,
+        `${String(keys).padStart(7)} keys: click on Load file to Fields painted ${figures(times)}, ` +
+          `through the driver ${figures(driverTimes)}; web process ${pss.map((mib) => mib.toFixed(0)).join(" MiB after the first, ")} MiB after the last`,
       );
     }
     console.log([`huge returns, ${runs} opens each:`, ...rows].join("\n"));

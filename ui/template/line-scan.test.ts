@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { scanLine } from "./line-scan";
+import { listCloseAt, scanLine } from "./line-scan";
 
 function words(line: string, from = 0, openBefore = false): string[] {
   return scanLine(line, from, openBefore).words.map((span) => line.slice(span.start, span.end));
@@ -35,5 +35,24 @@ describe("scanLine", () => {
 
   it("reads from a given position, as after a key", () => {
     expect(words("L1a 20 30", 3)).toEqual(["20", "30"]);
+  });
+});
+
+describe("listCloseAt", () => {
+  it.each([
+    ["  10 ; 20", 0, false],
+    ["{ ; } 5", 0, false],
+    ["{ ; } 5 ;", 0, false],
+    ["  still a comment ; } 7 ;", 0, true],
+    ["  still a comment ; 7", 0, true],
+    ["1.02;\t{ note ; not a close }", 0, false],
+    ["L1a 20 30", 3, false],
+    ["L1a; 20", 3, false],
+    ["L1a; 20", 4, false],
+    ["5 { open ; ", 0, false],
+    ["", 0, false],
+    [";", 0, true],
+  ])("finds in %j from %i (open before: %s) the ; that scanLine does", (line, from, open) => {
+    expect(listCloseAt(line, from, open)).toBe(scanLine(line, from, open).close);
   });
 });

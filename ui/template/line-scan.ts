@@ -52,3 +52,16 @@ export function scanLine(line: string, from: number, openBefore: boolean): LineS
   if (wordStart >= 0) words.push({ start: wordStart, end: line.length });
   return { words, close, comments };
 }
+
+/** Where the first ";" outside comments stands from `from` on, as `scanLine` finds it; -1 for none. */
+export function listCloseAt(line: string, from: number, openBefore: boolean): number {
+  // Asked of every key line of a return: it reads without making the words and comments.
+  let inComment = openBefore;
+  for (let i = from; i < line.length; i += 1) {
+    const code = line.charCodeAt(i);
+    if (inComment) inComment = code !== 0x7d;
+    else if (code === 0x7b) inComment = true;
+    else if (code === 0x3b) return i;
+  }
+  return -1;
+}

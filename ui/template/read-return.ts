@@ -2,7 +2,7 @@ import { commentStates } from "./comment-state";
 import { commentRunningOn, subHeadingAbove } from "./field-description";
 import type { FormSchema } from "./form-schema-type";
 import { lineName } from "./line-name";
-import { scanLine, type Span } from "./line-scan";
+import { listCloseAt, scanLine, type Span } from "./line-scan";
 import { parseSplitTemplate } from "./parse-template";
 import type { ListLine, ReturnField, ValueList } from "./return-field";
 import type { TemplateField } from "./template-field";
@@ -106,7 +106,10 @@ export interface ReturnReading {
   otherKeys: OtherKeyLine[];
 }
 
-/** Reads the fields of lines `from` to `to` (both included), given the key lines among them. */
+/**
+ * Reads the fields of lines `from` to `to` (both included), given the key lines among them. With
+ * `ownCandidates`, the key lines are this reading's alone, and each field is made of its own.
+ */
 export function read(
   lines: readonly string[],
   states: readonly boolean[],
@@ -114,6 +117,7 @@ export function read(
   rules: ReadingRules,
   from = 0,
   to = lines.length - 1,
+  ownCandidates = false,
 ): ReturnReading {
   const fields: ReturnField[] = [];
   const otherKeys: OtherKeyLine[] = [];
@@ -157,6 +161,15 @@ export function read(
         lastLineIndex: lineIndex,
       };
       if (!keyLine.closes) open = list;
+    }
+    if (ownCandidates) {
+      // The key line's object becomes the field: a long return makes one object a field, not two.
+      const field = candidate as ReturnField;
+      field.description = "";
+      field.follows = "";
+      field.list = list;
+      fields.push(field);
+      continue;
     }
     fields.push({
       id: candidate.id,
@@ -202,7 +215,7 @@ function textRules(
     endsList: () => false,
     takesList: (candidate, candidateIndex) => {
       const from = candidate.prefix.length + candidate.key.length;
-      if (scanLine(lines[candidate.lineIndex] as string, from, false).close >= 0) return true;
+      if (listCloseAt(lines[candidate.lineIndex] as string, from, false) >= 0) return true;
       const nextKeyLine = candidates[candidateIndex + 1]?.lineIndex ?? lines.length;
       for (let index = candidate.lineIndex + 1; index < lines.length; index += 1) {
         const scan = scanLine(lines[index] as string, 0, states[index] as boolean);
@@ -309,15 +322,21 @@ export interface KeptReading {
   reading: ReturnReading;
 }
 
-/** Reads a return in full and keeps what the reading was made from; see `readReturnInFull`. */
-export function readKept(text: string, schema: FormSchema | null): KeptReading {
-  const lines = splitLines(text);
+/**
+ * Reads a return in full and keeps what the reading was made from; see `readReturnInFull`.
+ * `lines` are the text's lines when the caller has split them already.
+ */
+export function readKept(
+  text: string,
+  schema: FormSchema | null,
+  lines: readonly string[] = splitLines(text),
+): KeptReading {
   const states = commentStates(lines);
   const candidates = parseSplitTemplate(lines, states);
   const fits = schema !== null && schemaFits(schema, candidates);
   const rules = fits ? schemaRules(schema) : textRules(lines, states, candidates);
   const descriptions = fits ? (schema.descriptions ?? null) : null;
-  const reading = read(lines, states, candidates, rules);
+  const reading = read(lines, states, candidates, rules, 0, lines.length - 1, true);
   describe(reading.fields, lines, states, descriptions);
   return {
     text,

@@ -164,11 +164,12 @@ export function readAgain(
 ): KeptReading {
   if (kept === null || kept.schema !== schema) return readKept(text, schema);
   if (kept.text === text) return kept;
+  // Split once: a change that needs a full reading reads these same lines.
   const lines = splitLines(text);
   const index = changedLine(kept.lines, lines);
-  if (index === null) return readKept(text, schema);
+  if (index === null) return readKept(text, schema, lines);
   if (index < 0) return { ...kept, text, lines };
-  return readChangedLine(kept, text, lines, index) ?? readKept(text, schema);
+  return readChangedLine(kept, text, lines, index) ?? readKept(text, schema, lines);
 }
 
 /** Follows the texts of one document, reading each from the one before. */
