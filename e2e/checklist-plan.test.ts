@@ -6,9 +6,8 @@ import { join } from "node:path";
 import { By, type WebDriver, type WebElement } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, settleMs, stopApp } from "./harness";
 import {
-  enterFolder,
   openTab,
   rawText,
   sidebarButton,
@@ -16,6 +15,7 @@ import {
   waitForBanner,
   clickInView,
   pictureBothSizes,
+  startOnOtsFolder,
 } from "./workspace-driver";
 
 const env = e2eEnvironment();
@@ -108,10 +108,7 @@ describe.runIf(ready)("the checklist's plan in the real window", () => {
     folder = join(scratch, "new return 2025");
     rmSync(folder, { recursive: true, force: true });
     mkdirSync(folder, { recursive: true });
-    driver = await startFreshApp(env);
-    await waitForBanner(driver, "Loaded US 1040 template.");
-    await enterFolder(driver, otsFolder);
-    await waitForBanner(driver, /^(Loaded .* template\.|Forms and solvers now come from .*)$/);
+    driver = await startOnOtsFolder(env, otsFolder);
   });
 
   afterAll(async () => {

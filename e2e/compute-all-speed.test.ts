@@ -1,15 +1,15 @@
 // Run by bench/compute-all.sh only: a benchmark, not a test. It times, in the real window, a
 // "Compute all" click on the household's return of seven forms until every form's standing is
 // painted, against the same solver runs made by hand, start to exit, one after another.
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { summaryLine } from "../bench/typing.measure";
-import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, stopApp } from "./harness";
 import { computeByHand, writeHousehold } from "./household";
-import { enterFolder, sidebarButton, waitForBanner } from "./workspace-driver";
+import { openReturnFolderAt, startOnOtsFolder } from "./workspace-driver";
 
 const env = e2eEnvironment();
 const otsFolder = process.env.QUILLIX_E2E_OTS ?? "";
@@ -53,10 +53,7 @@ describe.runIf(process.env.QUILLIX_COMPUTE_ALL_BENCH && otsFolder !== "")(
   "Compute all speed",
   () => {
     beforeAll(async () => {
-      driver = await startFreshApp(env);
-      await waitForBanner(driver, "Loaded US 1040 template.");
-      await enterFolder(driver, otsFolder);
-      await waitForBanner(driver, /^(Loaded .* template\.|Forms and solvers now come from .*)$/);
+      driver = await startOnOtsFolder(env, otsFolder);
     });
 
     afterAll(async () => {
@@ -69,9 +66,7 @@ describe.runIf(process.env.QUILLIX_COMPUTE_ALL_BENCH && otsFolder !== "")(
       const folder = join(scratch, "bench household");
       mkdirSync(folder, { recursive: true });
       writeHousehold(otsFolder, folder);
-      writeFileSync(chooserScript, `${folder}\n`);
-      await (await sidebarButton(driver, "Open return folder…")).click();
-      await waitForBanner(driver, `Opened the return folder ${folder}: 7 forms.`);
+      await openReturnFolderAt(driver, chooserScript, folder, 7);
       const clicks: number[] = [];
       const solvers: number[] = [];
       for (let run = 0; run < runs; run += 1) {

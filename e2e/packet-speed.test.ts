@@ -1,15 +1,15 @@
 // Run by bench/packet.sh only: a benchmark, not a test. It times, in the real window, "Make the
 // packet" on the household's computed return of seven forms, click to the banner that names the
 // packets, against "Fill out all forms" on the same return, in alternating runs.
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
 import { summaryLine } from "../bench/typing.measure";
-import { e2eEnvironment, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, stopApp } from "./harness";
 import { writeHousehold } from "./household";
-import { enterFolder, sidebarButton, waitForBanner } from "./workspace-driver";
+import { openReturnFolderAt, startOnOtsFolder } from "./workspace-driver";
 
 const env = e2eEnvironment();
 const otsFolder = process.env.QUILLIX_E2E_OTS ?? "";
@@ -66,10 +66,7 @@ describe.runIf(process.env.QUILLIX_PACKET_BENCH && otsFolder !== "")(
   "Make the packet speed",
   () => {
     beforeAll(async () => {
-      driver = await startFreshApp(env);
-      await waitForBanner(driver, "Loaded US 1040 template.");
-      await enterFolder(driver, otsFolder);
-      await waitForBanner(driver, /^(Loaded .* template\.|Forms and solvers now come from .*)$/);
+      driver = await startOnOtsFolder(env, otsFolder);
     });
 
     afterAll(async () => {
@@ -82,9 +79,7 @@ describe.runIf(process.env.QUILLIX_PACKET_BENCH && otsFolder !== "")(
       const folder = join(scratch, "bench household");
       mkdirSync(folder, { recursive: true });
       writeHousehold(otsFolder, folder);
-      writeFileSync(chooserScript, `${folder}\n`);
-      await (await sidebarButton(driver, "Open return folder…")).click();
-      await waitForBanner(driver, `Opened the return folder ${folder}: 7 forms.`);
+      await openReturnFolderAt(driver, chooserScript, folder, 7);
       await timeClick("Compute all", "^Computed all 7 forms");
       // The first packet loads the PDF library; the runs time the packets after it.
       await timeClick("Make the packet", "^Made the packets");

@@ -3,19 +3,20 @@
 // return folder, the values that flow between them left blank. "Compute all" must give every form
 // the results the solvers give when run by hand in order with those values typed in.
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { By, type WebDriver, type WebElement } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { e2eEnvironment, restartApp, settleMs, startApp, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, restartApp, settleMs, startApp, stopApp } from "./harness";
 import {
-  enterFolder,
+  openReturnFolderAt,
   openTab,
   sidebarButton,
   typeInto,
   waitForBanner,
   clickInView,
   pictureBothSizes,
+  startOnOtsFolder,
 } from "./workspace-driver";
 import {
   HOUSEHOLD,
@@ -173,10 +174,7 @@ const picture = (name: string, shown: WebElement | null = null) =>
 describe.runIf(ready)("the whole return in the real window", () => {
   beforeAll(async () => {
     folder = join(scratch, "household 2025");
-    driver = await startFreshApp(env);
-    await waitForBanner(driver, "Loaded US 1040 template.");
-    await enterFolder(driver, otsFolder);
-    await waitForBanner(driver, /^(Loaded .* template\.|Forms and solvers now come from .*)$/);
+    driver = await startOnOtsFolder(env, otsFolder);
   });
 
   afterAll(async () => {
@@ -188,9 +186,7 @@ describe.runIf(ready)("the whole return in the real window", () => {
   it("computes every form of the return with one click, as the solvers do by hand", async () => {
     const byHand = computeByHand(otsFolder, join(scratch, "by hand"));
     writeHousehold(otsFolder, folder);
-    writeFileSync(chooserScript, `${folder}\n`);
-    await click(await sidebarButton(driver, "Open return folder…"));
-    await waitForBanner(driver, `Opened the return folder ${folder}: 7 forms.`);
+    await openReturnFolderAt(driver, chooserScript, folder, 7);
     await computeAll();
     expectSameAsByHand(byHand);
     expect(Object.values(await standings())).toEqual(Array(7).fill("Computed"));

@@ -3,7 +3,7 @@ import { copyFileSync, mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, Key, error, until, type WebDriver, type WebElement } from "selenium-webdriver";
 
-import { settleMs } from "./harness";
+import { settleMs, startFreshApp, type E2eEnvironment } from "./harness";
 
 /** Waits until the banner reads exactly `text` (or matches it) and returns its role. */
 export async function waitForBanner(driver: WebDriver, text: string | RegExp): Promise<string> {
@@ -256,4 +256,25 @@ export async function pictureBothSizes(
     writeFileSync(join(dir, `${name}${suffix}.png`), png);
   }
   await resizeContent(driver, 1280, 860);
+}
+
+/** Starts the program afresh and points it at the OpenTaxSolver folder `otsFolder`. */
+export async function startOnOtsFolder(env: E2eEnvironment, otsFolder: string): Promise<WebDriver> {
+  const driver = await startFreshApp(env);
+  await waitForBanner(driver, "Loaded US 1040 template.");
+  await enterFolder(driver, otsFolder);
+  await waitForBanner(driver, /^(Loaded .* template\.|Forms and solvers now come from .*)$/);
+  return driver;
+}
+
+/** Opens `folder` of `forms` forms as the return folder, through the (scripted) folder chooser. */
+export async function openReturnFolderAt(
+  driver: WebDriver,
+  chooserScript: string,
+  folder: string,
+  forms: number,
+): Promise<void> {
+  writeFileSync(chooserScript, `${folder}\n`);
+  await clickInView(driver, await sidebarButton(driver, "Open return folder…"));
+  await waitForBanner(driver, `Opened the return folder ${folder}: ${forms} forms.`);
 }

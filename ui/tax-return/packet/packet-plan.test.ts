@@ -1,19 +1,12 @@
 import { describe, expect, it } from "vitest";
 
+import { pageData } from "../../test/page-data";
 import { metaPages, type MetaPage } from "./meta-pages";
 import { packetPlans, type PacketForm, type PacketPlan } from "./packet-plan";
 
 /** Page data of pages with the given labels; pages from `optionalFrom` on are optional. */
 function meta(labelsByPage: readonly string[][], optionalFrom = Infinity): MetaPage[] {
-  return metaPages(
-    labelsByPage
-      .map((labels, index) => {
-        const number = index + 1;
-        const heading = number >= optionalFrom ? `Optional_Page ${number}` : `Page ${number}`;
-        return [heading, ...labels.map((label) => ` ${label}  100 200`)].join("\n");
-      })
-      .join("\n"),
-  );
+  return metaPages(pageData(labelsByPage, optionalFrom));
 }
 
 // The 1040's page data in its shape: the form, Schedules 1, 1-A, 2, 3, A, B, then the optional

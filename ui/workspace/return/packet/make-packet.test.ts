@@ -3,6 +3,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 
 import { NO_RECORD, type Standing } from "../../../tax-return";
 import { installFakeBridge, type FakeBridge } from "../../../test/fake-bridge";
+import { pageData } from "../../../test/page-data";
 import type { ReturnFolder, ReturnForm } from "../return-files";
 import {
   NO_PACKET,
@@ -21,17 +22,9 @@ async function pdfOfWidths(widths: readonly number[]): Promise<string> {
   return Buffer.from(await pdf.save()).toString("base64");
 }
 
-function meta(labelsByPage: readonly string[][]): string {
-  return labelsByPage
-    .map((labels, index) =>
-      [`Page ${index + 1}`, ...labels.map((label) => ` ${label} 100 200`)].join("\n"),
-    )
-    .join("\n");
-}
-
 // The 1040's eleven pages: the form, Schedules 1, 1-A, 2, 3, A and B; only Schedule 1's first
 // page and Schedule B hold values.
-const US_1040_META = meta([
+const US_1040_META = pageData([
   ["Your1stName:", "L1z"],
   ["L35a"],
   ["YourNames:", "S1_1"],
@@ -46,7 +39,7 @@ const US_1040_META = meta([
 ]);
 const US_1040_RESULTS =
   "Status = Married/Joint\nYour1stName: Fred\nYourNames: Fred Sample\nL1z = 100\nS1_1 = 5\nB1_1 = 7\nL37 = 1701.12\nState: OR\n";
-const OR_META = meta(Array.from({ length: 13 }, (_, index) => ["YourLName:", `L${index}`]));
+const OR_META = pageData(Array.from({ length: 13 }, (_, index) => ["YourLName:", `L${index}`]));
 
 function returnForm(
   formId: string,
