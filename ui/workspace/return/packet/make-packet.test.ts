@@ -133,6 +133,17 @@ describe("makePackets", () => {
     expect(bridge.calls.some((call) => call.command === "write_pdf_file")).toBe(false);
   });
 
+  it("names the form whose filled PDF the library cannot read", async () => {
+    bridge.answerWith("read_pdf_file", ({ path }) => ({
+      path,
+      // The command layer lets only whole PDFs through; one it passes may still defeat the parser.
+      content: Buffer.from("%PDF-1.4\n%%EOF\n").toString("base64"),
+    }));
+    await expect(makePackets(FOLDER, "/ots")).rejects.toThrow(
+      /^The filled forms of US 1040 cannot be read: /,
+    );
+  });
+
   it("stops at the time limit of a fill, leaving the packets as they were", async () => {
     let clock = 0;
     await expect(makePackets(FOLDER, "/ots", () => (clock += 20_000))).rejects.toThrow(

@@ -96,7 +96,18 @@ async function sourceForms(current: ReturnFolder, otsRoot: string): Promise<Sour
   const sources: SourceForm[] = [];
   for (const [index, { definition, form, formDataName, resultsText }] of forms.entries()) {
     const [bytes, metaPages] = files[index] as (typeof files)[number];
-    const pdf = await PDFDocument.load(bytes, { updateMetadata: false });
+    let pdf: PDFDocument;
+    let pageCount: number;
+    try {
+      pdf = await PDFDocument.load(bytes, { updateMetadata: false });
+      pageCount = pdf.getPageCount();
+      if (pageCount === 0) throw new Error("it has no pages");
+    } catch (failure) {
+      const reason = failure instanceof Error ? failure.message : String(failure);
+      throw new Error(`The filled forms of ${definition.title} cannot be read: ${reason}`, {
+        cause: failure,
+      });
+    }
     sources.push({
       formId: form.formId,
       title: definition.title,
@@ -104,7 +115,7 @@ async function sourceForms(current: ReturnFolder, otsRoot: string): Promise<Sour
       formDataName,
       metaPages,
       resultsText,
-      pageCount: pdf.getPageCount(),
+      pageCount,
       pdf,
     });
   }
