@@ -188,6 +188,17 @@ describe("the return folder", () => {
     await waitFor(() => expect(document.title).toBe("US_1040_2025.txt \u2014 Quillix"));
   });
 
+  it("reads the folder when it opens, not over and over while the window is idle", async () => {
+    const disk = household();
+    const { bridge } = await openHousehold(disk);
+    await waitFor(() => expect(document.title).toBe("US_1040_2025.txt \u2014 Quillix"));
+    const reads = () => bridge.calls.filter((call) => call.command === "list_folder").length;
+    const settled = reads();
+    // A reading of the folder that asked for the next would go on while the window is idle.
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(reads()).toBe(settled);
+  });
+
   it("computes every form in order, carrying values, and keeps the record in the folder", async () => {
     const disk = household();
     const { user } = await openHousehold(disk);

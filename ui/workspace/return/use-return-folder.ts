@@ -113,11 +113,13 @@ export function useReturnFolder({
     }
   }, [read, place, setError]);
 
-  // A save of one of the return's forms changes what the others read.
+  // A save of one of the return's forms changes what the others read. The folder read anew
+  // brings a new open form's record, which must not ask for another reading.
   const savedText = doc.savedText;
+  const openInReturn = openForm !== null;
   useEffect(() => {
-    if (openForm !== null) void refresh();
-  }, [savedText, documentPath, openForm, refresh]);
+    if (openInReturn) void refresh();
+  }, [savedText, documentPath, openInReturn, refresh]);
 
   /** Opens `path` as the return folder, and in it the form `file` (else its first form). */
   async function openFolderAt(path: string, file = ""): Promise<void> {
