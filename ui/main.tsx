@@ -4,6 +4,14 @@ import { beginStart, startAnswered } from "./workspace/early-start";
 
 import "./theme/app.css";
 
+// Start-up timing (bench/startup.sh): when each thing the first screen waits for has come.
+function markWhenIn(awaited: Promise<unknown>, mark: string): void {
+  awaited.then(
+    () => performance.mark(mark),
+    () => performance.mark(mark),
+  );
+}
+
 // Start-up timing (bench/startup.sh): the entry's few modules have been evaluated by now.
 performance.mark("quillix:entry-evaluated");
 const root = document.getElementById("root");
@@ -15,6 +23,10 @@ if (root) {
   const early = beginStart(store);
   const textFont = loadTextFont(pageFontPlace());
   const firstScreen = import("./first-screen");
+  markWhenIn(early.template, "quillix:template-in");
+  markWhenIn(early.windowStart, "quillix:window-start-in");
+  markWhenIn(textFont, "quillix:text-face-in");
+  markWhenIn(firstScreen, "quillix:first-screen-script-in");
   void Promise.all([firstScreen, startAnswered(early, 300, [textFont])]).then(
     ([{ showFirstScreen }]) => {
       performance.mark("quillix:start-answered");

@@ -6,8 +6,8 @@ import { defineConfig, type Plugin } from "vite";
 const uiDir = fileURLToPath(new URL(".", import.meta.url));
 const repoDir = fileURLToPath(new URL("..", import.meta.url));
 
-// The entry imports the rest of the first screen's script at once: the page fetches it beside the
-// entry instead of after it.
+// The entry imports the rest of the first screen's script at once: the page fetches it, and the
+// chunks it imports in turn, beside the entry instead of after it.
 function preloadEntryImports(): Plugin {
   return {
     name: "preload-entry-imports",
@@ -15,15 +15,23 @@ function preloadEntryImports(): Plugin {
     transformIndexHtml: {
       order: "post",
       handler(_html, { chunk, bundle }) {
-        return (chunk?.dynamicImports ?? []).map((file) => ({
-          tag: "link",
-          attrs: {
-            rel: "modulepreload",
-            crossorigin: "",
-            href: `/${bundle?.[file]?.fileName ?? file}`,
-          },
-          injectTo: "head" as const,
-        }));
+        // The entry itself is loaded by its script tag.
+        const entry = chunk?.fileName;
+        const files = new Set<string>(entry === undefined ? [] : [entry]);
+        const add = (file: string) => {
+          if (files.has(file)) return;
+          files.add(file);
+          const imported = bundle?.[file];
+          if (imported?.type === "chunk") imported.imports.forEach(add);
+        };
+        chunk?.dynamicImports.forEach(add);
+        return [...files]
+          .filter((file) => file !== entry)
+          .map((file) => ({
+            tag: "link",
+            attrs: { rel: "modulepreload", crossorigin: "", href: `/${file}` },
+            injectTo: "head" as const,
+          }));
       },
     },
   };
