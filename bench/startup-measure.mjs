@@ -65,6 +65,15 @@ function pssByProcess(root) {
 // is timed to its first script.
 const READY_MARK = "quillix:ready";
 
+// A file the page fetched, by its name without the build's hash, or a mark of the page's own.
+const stepName = (entry) =>
+  entry.includes("/")
+    ? `${entry
+        .split("/")
+        .pop()
+        .replace(/-[\w-]{8}(\.\w+)$/, "$1")} fetched`
+    : entry;
+
 // The driver matches a program by the name it gives itself: "Quillix/old" names another build of
 // Quillix.
 async function measureOnce(name, binary) {
@@ -95,7 +104,9 @@ async function measureOnce(name, binary) {
                first: typeof window.firstScript === "number" ? window.firstScript : null,
                ready: ready ? ready.startTime : null,
                painted: performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? null,
-               hasRoot: document.getElementById("root") !== null };`;
+               hasRoot: document.getElementById("root") !== null,
+               steps: [...performance.getEntriesByType("resource").map((e) => [e.name, e.responseEnd]),
+                       ...performance.getEntriesByType("mark").map((e) => [e.name, e.startTime])] };`;
     let timing = await driver.executeScript(probe);
     if (timing.hasRoot) {
       // Our page: wait for its first template.
@@ -107,7 +118,7 @@ async function measureOnce(name, binary) {
     const exec = execEpochMs(pid);
     await sleep(2000); // let the page settle before reading memory
     // The first paint comes after the first script, so read it again once the page has settled.
-    const { painted } = await driver.executeScript(probe);
+    const { painted, steps } = await driver.executeScript(probe);
     const pss = pssByProcess(pid);
     const readyAt = timing.ready ?? timing.first ?? timing.loaded;
     return {
@@ -115,6 +126,7 @@ async function measureOnce(name, binary) {
       originMs: timing.origin - exec,
       scriptsDoneMs: timing.origin + timing.loaded - exec,
       paintedMs: painted === null ? null : timing.origin + painted - exec,
+      steps: Object.fromEntries(steps.map(([step, at]) => [stepName(step), at])),
       pss,
       totalPss: Object.values(pss).reduce((a, b) => a + b, 0),
     };
@@ -152,6 +164,15 @@ for (const { name, binary, results } of programs) {
     console.log(
       `  exec to first contentful paint, ms: median ${fixed(median(painted))}` +
         ` (runs: ${painted.map((ms) => fixed(ms)).join(", ")})`,
+    );
+  }
+  const steps = [...new Set(results.flatMap((r) => Object.keys(r.steps)))];
+  const stepAt = (step) =>
+    median(results.map((r) => r.steps[step]).filter((ms) => ms !== undefined));
+  if (steps.length > 0) {
+    const inOrder = steps.sort((a, b) => stepAt(a) - stepAt(b));
+    console.log(
+      `  in the page, ms after its time origin (medians): ${inOrder.map((step) => `${step} ${fixed(stepAt(step))}`).join(", ")}`,
     );
   }
   console.log(
