@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 
-import { pageData } from "../../test/page-data";
+import { US_1040_PAGE_LABELS, pageData } from "../../test/page-data";
 import { metaPages, type MetaPage } from "./meta-pages";
 import { packetPlans, type PacketForm, type PacketPlan } from "./packet-plan";
 
@@ -13,17 +13,7 @@ function meta(labelsByPage: readonly string[][], optionalFrom = Infinity): MetaP
 // Schedule B continuation, Schedule D, Form 8949 and Form 6251.
 const US_1040_META = meta(
   [
-    ["Your1stName:", "L1z"],
-    ["L35a"],
-    ["YourNames:", "S1_1"],
-    ["S1_11"],
-    ["YourNames:", "S1A_1"],
-    ["S1A_22a"],
-    ["YourNames:", "S2_1a"],
-    ["S2_17a"],
-    ["YourNames:", "S3_1"],
-    ["YourNames:", "A1"],
-    ["YourNames:", "B1_1"],
+    ...US_1040_PAGE_LABELS,
     ["YourNames:", "Baddi_1_Text:"],
     ["YourNames:", "D1ad"],
     ["D16"],

@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 
 import { NO_RECORD, type Standing } from "../../../tax-return";
 import { installFakeBridge, type FakeBridge } from "../../../test/fake-bridge";
-import { pageData } from "../../../test/page-data";
+import { US_1040_PAGE_LABELS, pageData } from "../../../test/page-data";
 import type { ReturnFolder, ReturnForm } from "../return-files";
 import {
   NO_PACKET,
@@ -22,21 +22,8 @@ async function pdfOfWidths(widths: readonly number[]): Promise<string> {
   return Buffer.from(await pdf.save()).toString("base64");
 }
 
-// The 1040's eleven pages: the form, Schedules 1, 1-A, 2, 3, A and B; only Schedule 1's first
-// page and Schedule B hold values.
-const US_1040_META = pageData([
-  ["Your1stName:", "L1z"],
-  ["L35a"],
-  ["YourNames:", "S1_1"],
-  ["S1_11"],
-  ["YourNames:", "S1A_1"],
-  ["S1A_22a"],
-  ["YourNames:", "S2_1a"],
-  ["S2_17a"],
-  ["YourNames:", "S3_1"],
-  ["YourNames:", "A1"],
-  ["YourNames:", "B1_1"],
-]);
+// The 1040's eleven pages; only the form, Schedule 1's first page and Schedule B hold values.
+const US_1040_META = pageData(US_1040_PAGE_LABELS);
 const US_1040_RESULTS =
   "Status = Married/Joint\nYour1stName: Fred\nYourNames: Fred Sample\nL1z = 100\nS1_1 = 5\nB1_1 = 7\nL37 = 1701.12\nState: OR\n";
 const OR_META = pageData(Array.from({ length: 13 }, (_, index) => ["YourLName:", `L${index}`]));
