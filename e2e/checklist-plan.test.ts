@@ -6,7 +6,7 @@ import { join } from "node:path";
 import { By, type WebDriver, type WebElement } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { e2eEnvironment, settleMs, stopApp } from "./harness";
+import { e2eEnvironment, settleMs, stopAfterClearing } from "./harness";
 import {
   openTab,
   rawText,
@@ -112,9 +112,7 @@ describe.runIf(ready)("the checklist's plan in the real window", () => {
   });
 
   afterAll(async () => {
-    if (!driver) return;
-    await driver.executeScript("localStorage.clear()");
-    await stopApp(driver);
+    await stopAfterClearing(driver);
   });
 
   it("plans the household's forms from its answers and adds them in one click", async () => {

@@ -4,10 +4,11 @@
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, it } from "vitest";
 
 import { summaryLine } from "../bench/typing.measure";
-import { e2eEnvironment, stopApp } from "./harness";
+import { timeClick } from "./click-timing";
+import { e2eEnvironment, stopAfterClearing } from "./harness";
 import { computeByHand, writeHousehold } from "./household";
 import { openReturnFolderAt, startOnOtsFolder } from "./workspace-driver";
 
@@ -19,34 +20,6 @@ const runs = 9;
 
 let driver: WebDriver;
 
-/**
- * Page script: clicks "Compute all" and calls back with the milliseconds from the click to the end
- * of the first frame that shows every form computed and the banner that says so, or an error.
- */
-const COMPUTE_ALL_IN_PAGE = `
-  const done = arguments[0];
-  const button = [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Compute all");
-  if (!button) { done({ error: "no Compute all button" }); return; }
-  const shown = () => {
-    const banner = document.querySelector(".status-banner");
-    const standings = [...document.querySelectorAll(".return-form__standing")];
-    return banner !== null && /^Computed all/.test(banner.textContent.trim()) &&
-      standings.length > 0 && standings.every((standing) => standing.textContent === "Computed");
-  };
-  const start = performance.now();
-  button.click();
-  const check = () => {
-    if (shown()) {
-      setTimeout(() => done({ ms: performance.now() - start }), 0);
-    } else if (performance.now() - start > 20000) {
-      done({ error: "not computed within 20 s: " + document.querySelector(".status-banner")?.textContent });
-    } else {
-      requestAnimationFrame(check);
-    }
-  };
-  requestAnimationFrame(check);
-`;
-
 const line = (name: string, times: readonly number[]) => summaryLine(name, times, 44);
 
 describe.runIf(process.env.QUILLIX_COMPUTE_ALL_BENCH && otsFolder !== "")(
@@ -57,9 +30,7 @@ describe.runIf(process.env.QUILLIX_COMPUTE_ALL_BENCH && otsFolder !== "")(
     });
 
     afterAll(async () => {
-      if (!driver) return;
-      await driver.executeScript("localStorage.clear()");
-      await stopApp(driver);
+      await stopAfterClearing(driver);
     });
 
     it("computes the household's return, click to every standing painted", async () => {
@@ -70,11 +41,7 @@ describe.runIf(process.env.QUILLIX_COMPUTE_ALL_BENCH && otsFolder !== "")(
       const clicks: number[] = [];
       const solvers: number[] = [];
       for (let run = 0; run < runs; run += 1) {
-        const outcome = await driver.executeAsyncScript<{ ms?: number; error?: string }>(
-          COMPUTE_ALL_IN_PAGE,
-        );
-        expect(outcome.error).toBeUndefined();
-        clicks.push(outcome.ms as number);
+        clicks.push(await timeClick(driver, "Compute all", "^Computed all", "Computed"));
         let alone = 0;
         computeByHand(
           otsFolder,

@@ -9,7 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import type { FormFilesResult, SolverRunResult } from "../ui/bridge";
 import { catalogAvailability } from "../ui/catalog";
 import { STAND_IN_NOTICE } from "../ui/results/outcome-banner";
-import { e2eEnvironment, invokeOk, settleMs, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, invokeOk, settleMs, startFreshApp, stopAfterClearing } from "./harness";
 import {
   answerQuestion,
   chooseForm,
@@ -45,9 +45,7 @@ beforeAll(async () => {
 afterAll(async () => {
   // The files this test put into the shared folder go again: later files load every example.
   if (otsFolder !== "") for (const kept of keptResults) rmSync(kept, { force: true });
-  if (!driver) return;
-  await driver.executeScript("localStorage.clear()");
-  await stopApp(driver);
+  await stopAfterClearing(driver);
 });
 
 /** Names the OpenTaxSolver folder in the sidebar, and waits for the form's template from it. */

@@ -7,7 +7,7 @@ import { join } from "node:path";
 import { By, Key, type WebDriver, type WebElement } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { e2eEnvironment, settleMs, startFreshApp, stopApp } from "./harness";
+import { e2eEnvironment, settleMs, startFreshApp, stopAfterClearing } from "./harness";
 import {
   answerQuestion,
   chooseForm,
@@ -35,9 +35,7 @@ beforeAll(async () => {
 });
 
 afterAll(async () => {
-  if (!driver) return;
-  await driver.executeScript("localStorage.clear()");
-  await stopApp(driver);
+  await stopAfterClearing(driver);
 });
 
 /** Presses Compute tax and waits for the banner to read `banner`. */

@@ -200,6 +200,16 @@ export async function stopApp(driver: WebDriver): Promise<void> {
   await withTimeout(driver.quit(), sessionTimeoutMs, "Ending the WebDriver session");
 }
 
+/**
+ * Ends the program, if it was started, with its stored settings cleared: the next test file of
+ * the run starts as a first start.
+ */
+export async function stopAfterClearing(driver: WebDriver | undefined): Promise<void> {
+  if (!driver) return;
+  await driver.executeScript("localStorage.clear()");
+  await stopApp(driver);
+}
+
 /** Closes the program and starts it again on the same data folder. */
 export async function restartApp(driver: WebDriver): Promise<WebDriver> {
   await stopApp(driver);

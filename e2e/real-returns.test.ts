@@ -5,7 +5,7 @@ import { basename, join } from "node:path";
 import { By, Key, type WebDriver, type WebElement } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 
-import { e2eEnvironment, settleMs, startApp, stopApp } from "./harness";
+import { e2eEnvironment, settleMs, startApp, stopAfterClearing } from "./harness";
 import {
   answerQuestion,
   chooseForm,
@@ -101,10 +101,8 @@ describe.runIf(otsFolder !== "")("real returns of the OpenTaxSolver 2025 release
   });
 
   afterAll(async () => {
-    if (!driver) return;
     // Leave the next file of the run a first start, as this one found none.
-    await driver.executeScript("localStorage.clear()");
-    await stopApp(driver);
+    await stopAfterClearing(driver);
   });
 
   it("shows the US 1040 example's 302 fields with every value of its lists", async () => {

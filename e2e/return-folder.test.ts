@@ -7,7 +7,14 @@ import { existsSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { By, type WebDriver, type WebElement } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { e2eEnvironment, restartApp, settleMs, startApp, stopApp } from "./harness";
+import {
+  e2eEnvironment,
+  restartApp,
+  settleMs,
+  startApp,
+  stopApp,
+  stopAfterClearing,
+} from "./harness";
 import {
   openReturnFolderAt,
   openTab,
@@ -178,9 +185,7 @@ describe.runIf(ready)("the whole return in the real window", () => {
   });
 
   afterAll(async () => {
-    if (!driver) return;
-    await driver.executeScript("localStorage.clear()");
-    await stopApp(driver);
+    await stopAfterClearing(driver);
   });
 
   it("computes every form of the return with one click, as the solvers do by hand", async () => {

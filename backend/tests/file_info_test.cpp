@@ -1,3 +1,5 @@
+#include "file_info_test.hpp"
+
 #include "platform/file_info.hpp"
 #include "platform/files.hpp"
 #include "test_support.hpp"
@@ -8,6 +10,24 @@
 #include <tuple>
 
 namespace quillix {
+
+std::string testing::names_listed(const std::string& folder) {
+  const auto files = folder_files(folder);
+  if (!files) {
+    return files.error();
+  }
+  std::vector<std::string> names;
+  for (const folder_file& file : *files) {
+    names.push_back(file.name);
+  }
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names) {
+    text += (text.empty() ? "" : " ") + name;
+  }
+  return text;
+}
+
 namespace {
 
 namespace fs = std::filesystem;

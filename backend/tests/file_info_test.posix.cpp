@@ -1,3 +1,5 @@
+#include "file_info_test.hpp"
+
 #include "platform/file_info.hpp"
 #include "test_support.hpp"
 #include "unprivileged_user.posix.hpp"
@@ -15,26 +17,9 @@ namespace quillix {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::names_listed;
 using testing::scratch_folder;
 using testing::write_file;
-
-// The names that a listing of `folder` gives, sorted; the failure text when it fails.
-std::string names_listed(const std::string& folder) {
-  const auto files = folder_files(folder);
-  if (!files) {
-    return files.error();
-  }
-  std::vector<std::string> names;
-  for (const folder_file& file : *files) {
-    names.push_back(file.name);
-  }
-  std::sort(names.begin(), names.end());
-  std::string text;
-  for (const std::string& name : names) {
-    text += (text.empty() ? "" : " ") + name;
-  }
-  return text;
-}
 
 // A socket bound at `path`, which leaves its entry in the folder.
 void make_socket(const std::string& path) {

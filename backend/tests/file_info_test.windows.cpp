@@ -1,3 +1,5 @@
+#include "file_info_test.hpp"
+
 #include "platform/file_info.hpp"
 #include "platform/junction.windows.hpp"
 #include "test_support.hpp"
@@ -11,26 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::fs_path;
+using testing::names_listed;
 using testing::scratch_folder;
 using testing::write_file;
-
-// The names that a listing of `folder` gives, sorted; the failure text when it fails.
-std::string names_listed(const std::string& folder) {
-  const auto files = folder_files(folder);
-  if (!files) {
-    return files.error();
-  }
-  std::vector<std::string> names;
-  for (const folder_file& file : *files) {
-    names.push_back(file.name);
-  }
-  std::sort(names.begin(), names.end());
-  std::string text;
-  for (const std::string& name : names) {
-    text += (text.empty() ? "" : " ") + name;
-  }
-  return text;
-}
 
 TEST(file_info, follows_links_to_what_they_lead_to) {
   scratch_folder scratch;

@@ -57,18 +57,13 @@ tl::expected<std::vector<folder_file>, std::string> folder_files(const std::stri
   if (!path) {
     return tl::unexpected(path.error());
   }
-  const handle_guard handle(::CreateFileW(path->c_str(), FILE_LIST_DIRECTORY, windows::share_all,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                          nullptr));
-  if (!handle.valid()) {
-    return windows::last_error();
-  }
-  if (auto judged = windows::judge_folder(handle.get(), true); !judged) {
-    return tl::unexpected(judged.error());
+  const auto handle = windows::open_folder_to_list(*path);
+  if (!handle) {
+    return tl::unexpected(handle.error());
   }
   std::vector<folder_file> files;
   const auto walked = windows::each_entry(
-      handle.get(),
+      handle->get(),
       [&](std::wstring_view name,
           const FILE_FULL_DIR_INFO& entry) -> tl::expected<void, std::string> {
         if ((entry.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {

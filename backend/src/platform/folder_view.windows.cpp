@@ -109,18 +109,13 @@ tl::expected<std::vector<std::string>, std::string> folder_entries(const std::st
   if (!path) {
     return tl::unexpected(path.error());
   }
-  const handle_guard handle(::CreateFileW(path->c_str(), FILE_LIST_DIRECTORY, windows::share_all,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                          nullptr));
-  if (!handle.valid()) {
-    return last_error();
-  }
-  if (auto judged = windows::judge_folder(handle.get(), true); !judged) {
-    return tl::unexpected(judged.error());
+  const auto handle = windows::open_folder_to_list(*path);
+  if (!handle) {
+    return tl::unexpected(handle.error());
   }
   std::vector<std::string> names;
   const auto walked = windows::each_entry(
-      handle.get(),
+      handle->get(),
       [&](std::wstring_view name, const FILE_FULL_DIR_INFO&) -> tl::expected<void, std::string> {
         names.push_back(windows::to_utf8(name));
         return {};

@@ -204,4 +204,16 @@ tl::expected<void, std::string> judge_folder(HANDLE folder, bool follow_links) {
   return {};
 }
 
+tl::expected<handle_guard, std::string> open_folder_to_list(const std::wstring& path) {
+  handle_guard handle(::CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, share_all, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.valid()) {
+    return last_error();
+  }
+  if (auto judged = judge_folder(handle.get(), true); !judged) {
+    return tl::unexpected(judged.error());
+  }
+  return handle;
+}
+
 } // namespace quillix::windows

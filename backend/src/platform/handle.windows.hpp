@@ -82,6 +82,10 @@ tl::expected<std::string, std::string> read_regular_file(HANDLE file,
 // folder; a junction or link to one only when `follow_links`.
 tl::expected<void, std::string> judge_folder(HANDLE folder, bool follow_links);
 
+// The folder at `path` opened for listing its entries, a junction or link to one followed; refused
+// with the system's text when it cannot be opened or is no folder.
+tl::expected<handle_guard, std::string> open_folder_to_list(const std::wstring& path);
+
 // Walks the entries of the open folder `folder` from its start, passing each name but "." and ".."
 // with what the folder holds of it to `visit`; stops at the first failure that `visit` reports.
 template <class Visit> tl::expected<void, std::string> each_entry(HANDLE folder, Visit&& visit) {

@@ -164,6 +164,17 @@ async function openHousehold(disk: FakeDisk, stored: Record<string, string> = {}
   return rendered;
 }
 
+/** The household, 12,345 typed into the 1040's line for Schedule C's profit, computed once. */
+async function computedWithTypedProfit() {
+  const disk = household();
+  const path = `${FOLDER}/US_1040_2025.txt`;
+  disk.files.set(path, (disk.files.get(path) as string).replace("S1_3   ;", "S1_3   12345 ;"));
+  const { user } = await openHousehold(disk);
+  await user.click(screen.getByRole("button", { name: "Compute all" }));
+  await screen.findByText(/^Computed all 4 forms/);
+  return { user };
+}
+
 function formLine(title: string): HTMLElement {
   const list = screen.getByRole("list", { name: "The return's forms" });
   return within(list).getByRole("button", { name: new RegExp(`^${title}`) });
@@ -249,12 +260,7 @@ describe("the return folder", () => {
   });
 
   it("keeps a value the filer typed into a carried field, and offers the source's", async () => {
-    const disk = household();
-    const path = `${FOLDER}/US_1040_2025.txt`;
-    disk.files.set(path, (disk.files.get(path) as string).replace("S1_3   ;", "S1_3   12345 ;"));
-    const { user } = await openHousehold(disk);
-    await user.click(screen.getByRole("button", { name: "Compute all" }));
-    await screen.findByText(/^Computed all 4 forms/);
+    const { user } = await computedWithTypedProfit();
     await user.click(screen.getByRole("tab", { name: "Fields" }));
     expect(await screen.findByText("Schedule C, line 31 gives 30,000.00")).toBeInTheDocument();
     await user.click(screen.getByRole("button", { name: "Use 30,000.00 from Schedule C" }));
@@ -446,12 +452,7 @@ describe("the return folder", () => {
   });
 
   it("checks the whole return after a computation, each finding one click from its field", async () => {
-    const disk = household();
-    const path = `${FOLDER}/US_1040_2025.txt`;
-    disk.files.set(path, (disk.files.get(path) as string).replace("S1_3   ;", "S1_3   12345 ;"));
-    const { user } = await openHousehold(disk);
-    await user.click(screen.getByRole("button", { name: "Compute all" }));
-    await screen.findByText(/^Computed all 4 forms/);
+    const { user } = await computedWithTypedProfit();
     await user.click(screen.getByRole("tab", { name: "Results" }));
     const review = await screen.findByRole("region", { name: "Check the return" });
     const finding = within(review).getByText(

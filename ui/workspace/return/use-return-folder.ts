@@ -291,17 +291,18 @@ export function useReturnFolder({
         return;
       }
       try {
-        let ready = current;
-        if (needsFilling(current)) {
-          const { filled, failure } = await fillOutForms(current, otsRoot, states?.standings);
-          if (failure !== null) {
-            setError(filledStoppedText(filled[filled.length - 1] ?? null, failure));
-            return;
-          }
-          ready = await read(current.folder);
-          place(ready);
+        // The packet reads the filled forms from their files: a fill needs no reading of the
+        // folder before it.
+        const filling = needsFilling(current)
+          ? await fillOutForms(current, otsRoot, states?.standings)
+          : null;
+        if (filling !== null && filling.failure !== null) {
+          setError(
+            filledStoppedText(filling.filled[filling.filled.length - 1] ?? null, filling.failure),
+          );
+        } else {
+          setNotice(packetsMadeNotice(await makePackets(current, otsRoot)));
         }
-        setNotice(packetsMadeNotice(await makePackets(ready, otsRoot)));
       } catch (failure) {
         setError(packetStoppedText(failureText(failure)));
       }
